@@ -1,0 +1,37 @@
+#include "admin/main/adminstart.h"
+
+#include "admin/main/tfrmmain.h"
+#include "common/data/dmmain.h"
+#include "common/startup/singleinstance.h"
+#include "common/startup/tfrmsplash.h"
+#include "common/ui/messageseam.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace orvo::admin {
+
+int RunAdminClient(QApplication &app)
+{
+    SingleInstance instance(QStringLiteral("orvoadmin"));
+    if (!instance.acquired()) {
+        WidgetMessageSeam messages;
+        SetApplicationTitle(QStringLiteral("ORVO客户关系管理维护子系统2.1"));
+        messages.ShowInfo(QStringLiteral("维护管理子系统已经在运行！"));
+        return 0;
+    }
+    auto splash = std::make_unique<TfrmSplash>(QStringLiteral("维护管理子系统4.1"));
+    splash->showAndPaint();
+    WaitMs(1000);
+    SetApplicationTitle(QStringLiteral("工程流程管理系统"));
+    splash->fadeOut();
+    SetApplicationTitle(QStringLiteral("ORVO客户关系管理维护子系统2.1"));
+    Tfrmmain mainWindow;
+    TdmMain dmMain;
+    splash.reset();
+    mainWindow.showMaximized();
+    return app.exec();
+}
+
+} // namespace orvo::admin

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QTime>
+
+namespace orvo {
+
+// The configuration files of the program folder and the keys each holds.
+// Missing files and keys give the defaults below; nothing is reported.
+
+QString KeldorIniPath();  // KELDOR.INI: last login, reminder options of orvoadmin
+QString WjqsysIniPath();  // WJQSYS.INI: reminders read at main-window creation
+QString ProgramIniPath(); // <program name>.INI: interface options
+// Bar layouts live in the current folder of the process, not the program folder.
+QString BarLayoutIniPath();      // wjqset.ini
+QString ChildBarLayoutIniPath(); // sysset.ini
+
+struct ConnectionSettings
+{
+    QString DBServer = QStringLiteral("(Local)");
+    QString DBUser = QStringLiteral("sa");
+};
+ConnectionSettings ReadConnectionSettings(const QString &iniPath);
+bool WriteConnectionSettings(const QString &iniPath, const ConnectionSettings &settings);
+
+struct ReminderSettings
+{
+    bool HourAwoke = true;
+    bool TimedAwoke = false;
+    QTime AwokeTime; // invalid when the stored time could not be read
+    bool AwokeTimeRead = false;
+    QString AwokeText;
+};
+// A missing AwokeTime defaults to `now`; an unreadable one stays invalid.
+ReminderSettings ReadReminderSettings(const QString &iniPath, const QTime &now);
+bool WriteReminderSettings(const QString &iniPath, const ReminderSettings &settings);
+
+struct OptionSettings
+{
+    int style = 1;
+    QString title = QStringLiteral("维护管理子系统");
+    bool custem = true;
+    QString cadpath = QStringLiteral("c:\\acad\\acad.exe");
+};
+OptionSettings ReadOptionSettings(const QString &iniPath);
+bool WriteOptionSettings(const QString &iniPath, const OptionSettings &settings);
+
+} // namespace orvo

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "common/data/sortproxymodel.h"
+
+#include <QHash>
+#include <QMetaType>
+#include <QObject>
+#include <QSqlQueryModel>
+#include <QStringList>
+#include <QVariantList>
+
+class QTableView;
+
+namespace orvo {
+
+class TdmMain;
+
+// One column of a data set, as the grid and the grid tools see it.
+struct TField
+{
+    QString name;
+    QString label;
+    QMetaType::Type type = QMetaType::QString;
+    bool visible = true;
+    int displayWidth = 0; // in characters; 0 = not set
+};
+
+// A client-side data set over one statement on cnnMain: opened, closed and
+// reopened by the screens, sorted in memory, and shown by binding a grid to
+// model(). Display settings (labels, visibility, order, widths) belong to
+// the field names and survive reopening.
+class TDataSet : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TDataSet(TdmMain &dm, QObject *parent = nullptr);
+
+    TdmMain &dm() const { return m_dm; }
+
+    void setCommandText(const QString &sql, const QVariantList &params = {});
+    QString commandText() const { return m_sql; }
+    QVariantList params() const { return m_params; }
+
+    void open(); // throws DbError; stays closed on failure
+    void close();
+    void reopen(); // keeps the current row where it can
+    bool active() const { return m_active; }
+
+    // Rows in display order. recordCount() reads every row of the result.
+    int recordCount();
+    bool isEmpty() const;
+
+    const QList<TField> &fields() const { return m_fields; }
+    int fieldIndex(const QString &name) const; // -1 when unknown
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+    QString fieldLabel(const QString &name) const;
+
+    void setFieldLabel(const QString &name, const QString &label);
+    void setFieldVisible(const QString &name, bool visible);
+    void setFieldDisplayWidth(const QString &name, int width);
+    void setFieldType(const QString &name, QMetaType::Type type);
+    // Display order by field name; names not listed follow in query order.
+    void setFieldOrder(const QStringList &names);
+    QStringList fieldOrder() const;
+
+    // Current row, in display order.
+    int recNo() const { return m_recNo; }
+    void setRecNo(int row);
+    void first();
+    void next();
+    bool eof() const;
+    QVariant value(const QString &field) const;
+    QVariant valueAt(int row, const QString &field) const;
+
+    void sortBy(const QList<SortKey> &keys);
+    void clearSort();
+
+    QAbstractItemModel *model() { return &m_proxy; }
+    QSqlQueryModel *sourceModel() { return &m_source; }
+
+    // Shows the data set in a grid: labels, hidden fields, order, and the
+    // grid's current row following recNo both ways.
+    void bindView(QTableView *view);
+    void applyLayout(QTableView *view) const;
+
+signals:
+    void afterOpen();
+    void afterClose();
+    void currentChanged(int row);
+
+private:
+    struct FieldDisplay
+    {
+        QString label;
+        bool visible = true;
+        int displayWidth = 0;
+        QMetaType::Type type = QMetaType::UnknownType;
+    };
+
+    FieldDisplay &displayOf(const QString &name);
+    void rebuildFields();
+    void applyLabels();
+    void fetchAll();
+    int sourceRow(int row) const;
+
+    TdmMain &m_dm;
+    QSqlQueryModel m_source;
+    SortProxyModel m_proxy;
+    QString m_sql;
+    QVariantList m_params;
+    bool m_active = false;
+    int m_recNo = -1;
+    QList<TField> m_fields;
+    QHash<QString, FieldDisplay> m_display; // by lower-case field name
+    QStringList m_order;                    // lower-case field names
+};
+
+} // namespace orvo

@@ -1,0 +1,160 @@
+#include "common/data/dmmain.h"
+
+#include "common/data/dberror.h"
+#include "common/data/sqlitefunctions.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+
+namespace orvo {
+
+namespace {
+
+QString uniqueConnectionName()
+{
+    // One cnnMain per data module; tests create several modules in one process.
+    static QAtomicInt counter;
+    const int n = counter.fetchAndAddRelaxed(1);
+    return n == 0 ? QStringLiteral("cnnMain") : QStringLiteral("cnnMain%1").arg(n);
+}
+
+constexpr int SqliteBusyTimeoutMs = 10000;
+constexpr int PostgresConnectTimeoutS = 10;
+
+} // namespace
+
+TdmMain::TdmMain(QObject *parent)
+    : QObject(parent)
+    , m_connectionName(uniqueConnectionName())
+{}
+
+TdmMain::~TdmMain()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QSqlDatabase TdmMain::cnnMain() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+bool TdmMain::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) && cnnMain().isOpen();
+}
+
+void TdmMain::open(const ConnectionParams &params)
+{
+    close();
+    m_params = params;
+    if (params.engine == Engine::SQLite)
+        openSqlite();
+    else
+        openPostgres();
+}
+
+void TdmMain::close()
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
+    QSqlDatabase db = cnnMain();
+    if (db.isOpen())
+        db.close();
+}
+
+void TdmMain::openSqlite()
+{
+    const QString &file = m_params.sqliteFile;
+    if (!m_params.createSqliteFile && !QFileInfo::exists(file))
+        throw DbError(QStringLiteral("数据库文件不存在：%1").arg(file));
+    QSqlDatabase::removeDatabase(m_connectionName);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(SqliteBusyTimeoutMs));
+    if (!db.open())
+        throw DbError(db.lastError());
+    prepareSqliteConnection();
+}
+
+void TdmMain::prepareSqliteConnection()
+{
+    exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    RegisterSqliteFunctions(cnnMain());
+}
+
+void TdmMain::openPostgres()
+{
+    QSqlDatabase::removeDatabase(m_connectionName);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    db.setHostName(m_params.host);
+    db.setPort(m_params.port);
+    db.setDatabaseName(m_params.database);
+    db.setUserName(m_params.user);
+    db.setPassword(m_params.password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(PostgresConnectTimeoutS));
+    const bool opened = db.open();
+    // The password is not kept in the connection once it has been used.
+    db.setPassword(QString());
+    if (!opened)
+        throw DbError(db.lastError());
+    exec(QStringLiteral("SET client_min_messages TO warning"));
+}
+
+QSqlQuery TdmMain::newQuery() const
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("数据库连接没有打开"));
+    return QSqlQuery(cnnMain());
+}
+
+QSqlQuery TdmMain::exec(const QString &statement, const QVariantList &params)
+{
+    const QString sql = engine() == Engine::SQLite ? AdaptStatementForSqlite(statement) : statement;
+    QSqlQuery query = newQuery();
+    if (params.isEmpty()) {
+        // Unprepared: PostgreSQL cannot prepare transaction control statements.
+        if (!query.exec(sql))
+            throw DbError(query.lastError());
+        return query;
+    }
+    if (!query.prepare(sql))
+        throw DbError(query.lastError());
+    for (const QVariant &value : params)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw DbError(query.lastError());
+    return query;
+}
+
+QVariant TdmMain::selectValue(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery query = exec(sql, params);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+void TdmMain::execBatch(const QString &text)
+{
+    if (engine() == Engine::SQLite) {
+        ExecSqliteScript(cnnMain(), text);
+        return;
+    }
+    exec(text);
+}
+
+void TdmMain::callProcedure(const QString &name, const QVariantList &args)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < args.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString list = marks.join(QLatin1Char(','));
+    if (engine() == Engine::PostgreSQL)
+        exec(QStringLiteral("SELECT %1(%2)").arg(name, list), args);
+    else
+        exec(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(name, list), args);
+}
+
+} // namespace orvo

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "common/data/logintarget.h"
+#include "common/data/session.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantList>
+
+namespace orvo {
+
+// The data module: owns the program's one connection cnnMain. Every statement
+// of every screen runs here, with its values bound as parameters.
+class TdmMain : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TdmMain(QObject *parent = nullptr);
+    ~TdmMain() override;
+
+    TdmMain(const TdmMain &) = delete;
+    TdmMain &operator=(const TdmMain &) = delete;
+
+    // Opens cnnMain; throws DbError with the server's text when it cannot.
+    void open(const ConnectionParams &params);
+    void close();
+    bool isOpen() const;
+    Engine engine() const { return m_params.engine; }
+    const ConnectionParams &params() const { return m_params; }
+
+    QSqlDatabase cnnMain() const;
+
+    // Runs one statement; '?' placeholders take params in order.
+    QSqlQuery exec(const QString &sql, const QVariantList &params = {});
+    // First column of the first row, or a null QVariant when there is no row.
+    QVariant selectValue(const QString &sql, const QVariantList &params = {});
+    // Runs a text holding several statements and no parameters (build scripts).
+    void execBatch(const QString &text);
+    // Runs a server routine: a function on PostgreSQL, a view with an
+    // INSTEAD OF INSERT trigger on SQLite.
+    void callProcedure(const QString &name, const QVariantList &args);
+
+    Session session;
+
+private:
+    void openSqlite();
+    void openPostgres();
+    void prepareSqliteConnection();
+    QSqlQuery newQuery() const;
+
+    ConnectionParams m_params;
+    QString m_connectionName;
+};
+
+} // namespace orvo

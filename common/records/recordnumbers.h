@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace orvo {
+
+class TDataSet;
+
+// Keys of new business records: the table's numeric maximum plus one, with
+// leading zeros to the key's width (a longer result is written in full, and
+// the insert that uses it is refused by the column). The data set is the
+// caller's scratch set; it is left open on the one-row MAX result.
+void NewCustomerNo(TDataSet &scratch, QString &number);
+void NewLinkerNo(TDataSet &scratch, QString &number);
+void NewActivityNo(TDataSet &scratch, QString &number);
+void NewProductNo(TDataSet &scratch, QString &number);
+void NewContractNo(TDataSet &scratch, QString &number);
+
+// Today's date (yyyymmdd) and a four-digit serial that continues from the
+// newest stored number, whatever day it carries.
+void NewServiceNo(TDataSet &scratch, QString &number, const QDate &today = QDate::currentDate());
+void NewFeeNo(TDataSet &scratch, QString &number, const QDate &today = QDate::currentDate());
+
+// The arithmetic of the generators, for callers that already hold the maximum.
+QString NextFixedWidthNumber(const QVariant &maxId, int width);
+QString NextDatedNumber(const QVariant &maxId, const QDate &today);
+
+} // namespace orvo

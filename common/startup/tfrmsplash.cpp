@@ -1,0 +1,99 @@
+#include "common/startup/tfrmsplash.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QTimer>
+
+namespace orvo {
+
+namespace {
+
+constexpr int PictureWidth = 380;
+constexpr int PictureHeight = 240;
+constexpr int FrameWidth = 1;
+constexpr int FadeStepMs = 50;
+
+void paintPicture(QPainter &painter, const QRect &area)
+{
+    QLinearGradient sky(area.topLeft(), area.bottomRight());
+    sky.setColorAt(0.0, QColor(0x1d, 0x4e, 0x89));
+    sky.setColorAt(1.0, QColor(0x0b, 0x2a, 0x4a));
+    painter.fillRect(area, sky);
+
+    // Three linked circles: customers, contacts, the company between them.
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(area.left() + 90, area.top() + 110);
+    painter.setPen(QPen(QColor(0xf2, 0xb6, 0x3c), 3));
+    painter.drawLine(centre + QPointF(-40, 30), centre);
+    painter.drawLine(centre + QPointF(40, 30), centre);
+    painter.setBrush(QColor(0xf2, 0xb6, 0x3c));
+    painter.drawEllipse(centre, 22, 22);
+    painter.setBrush(QColor(0x8e, 0xd1, 0xfc));
+    painter.drawEllipse(centre + QPointF(-40, 30), 14, 14);
+    painter.drawEllipse(centre + QPointF(40, 30), 14, 14);
+}
+
+} // namespace
+
+TfrmSplash::TfrmSplash(const QString &label, QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_label(label)
+{
+    setFixedSize(PictureWidth + 2 * FrameWidth, PictureHeight + 2 * FrameWidth);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+void TfrmSplash::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0x60, 0x60, 0x60));
+    const QRect picture = rect().adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth);
+    paintPicture(painter, picture);
+
+    QFont font = painter.font();
+    font.setPixelSize(22);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(picture.adjusted(150, 0, -10, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, m_label);
+}
+
+void TfrmSplash::showAndPaint()
+{
+    show();
+    repaint();
+    QApplication::processEvents();
+}
+
+QList<int> SplashFadeLevels()
+{
+    QList<int> levels;
+    for (int alpha = 255; alpha > 5;) {
+        alpha -= 15;
+        levels << alpha;
+    }
+    return levels;
+}
+
+void TfrmSplash::fadeOut()
+{
+    showAndPaint();
+    for (const int alpha : SplashFadeLevels()) {
+        setWindowOpacity(alpha / 255.0);
+        WaitMs(FadeStepMs);
+    }
+}
+
+void WaitMs(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace orvo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+namespace orvo {
+
+// The start picture: borderless, on top, centred, a 380 × 240 picture in a
+// thin frame with the program's label.
+class TfrmSplash : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TfrmSplash(const QString &label, QWidget *parent = nullptr);
+
+    // Shows the window and paints it before returning.
+    void showAndPaint();
+    // Lowers the opacity step by step, 50 ms apart, until it is gone.
+    void fadeOut();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_label;
+};
+
+// The opacity levels of the fade: from 255, 15 lower each step while above 5.
+QList<int> SplashFadeLevels();
+
+// Waits while the program keeps painting.
+void WaitMs(int milliseconds);
+
+} // namespace orvo

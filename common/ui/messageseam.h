@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace orvo {
+
+// Every message box and every modal dialog goes through this seam, so that a
+// test can answer them without a person. Captions are the application title.
+class MessageSeam
+{
+public:
+    virtual ~MessageSeam() = default;
+
+    // Information icon, OK.
+    virtual void ShowInfo(const QString &text) = 0;
+    // Question icon, OK and Cancel with Cancel the default; true for OK.
+    virtual bool AskConfirm(const QString &text) = 0;
+    // The plain message: OK, no icon.
+    virtual void ShowMessage(const QString &text) = 0;
+    // The error box with the text of the error.
+    virtual void ShowError(const QString &text) = 0;
+    // Shows a dialog modally; returns its result code.
+    virtual int ExecDialog(QDialog &dialog) = 0;
+};
+
+// The seam of the running program: real message boxes over `parent`.
+class WidgetMessageSeam : public MessageSeam
+{
+public:
+    explicit WidgetMessageSeam(QWidget *parent = nullptr);
+
+    void setParent(QWidget *parent) { m_parent = parent; }
+
+    void ShowInfo(const QString &text) override;
+    bool AskConfirm(const QString &text) override;
+    void ShowMessage(const QString &text) override;
+    void ShowError(const QString &text) override;
+    int ExecDialog(QDialog &dialog) override;
+
+private:
+    QWidget *m_parent;
+};
+
+// The application title used as the caption of message boxes.
+QString ApplicationTitle();
+void SetApplicationTitle(const QString &title);
+
+} // namespace orvo

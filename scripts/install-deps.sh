@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the suite needs to build, run and test.
+set -euo pipefail
+
+packages=(
+    g++ cmake ninja-build pkg-config ccache
+    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev libgl-dev
+    libsqlite3-dev sqlite3 libpq-dev libsodium-dev postgresql
+    fonts-noto-cjk xvfb xauth
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the suite and runs every test: on SQLite, and on a private
+# PostgreSQL server that lives only as long as this script.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ORVO_BUILD_TYPE="${ORVO_BUILD_TYPE:-Debug}" bash scripts/build.sh
+
+source scripts/pg-private.sh
+pg_private_start
+trap pg_private_stop EXIT
+
+export ORVO_TEST_PG_HOST=127.0.0.1
+export ORVO_TEST_PG_PORT="$PG_PRIVATE_PORT"
+export ORVO_TEST_PG_USER=postgres
+export ORVO_TEST_PG_PASSWORD="$PG_PRIVATE_PASSWORD"
+
+ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
