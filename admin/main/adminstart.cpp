@@ -30,7 +30,7 @@ int RunAdminClient(QApplication &app)
     Tfrmmain mainWindow;
     TdmMain dmMain;
     splash.reset();
-    mainWindow.showMaximized();
+    mainWindow.showMaximizedOnDesktop();
     return app.exec();
 }
 

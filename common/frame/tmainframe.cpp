@@ -4,7 +4,9 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QMdiArea>
+#include <QScreen>
 #include <QStatusBar>
 
 namespace orvo {
@@ -39,6 +41,13 @@ void TMainFrame::buildStatusBar()
 void TMainFrame::setRecordCountText(const QString &text)
 {
     m_recordCount->setText(text);
+}
+
+void TMainFrame::showMaximizedOnDesktop()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    showMaximized();
 }
 
 void TMainFrame::showEvent(QShowEvent *event)

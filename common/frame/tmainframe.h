@@ -21,6 +21,8 @@ public:
     const OptionSettings &options() const { return m_options; }
     const ReminderSettings &reminders() const { return m_reminders; }
     void setRecordCountText(const QString &text);
+    // Maximised; also fills the desktop where no window manager maximises.
+    void showMaximizedOnDesktop();
 
 protected:
     void showEvent(QShowEvent *event) override;

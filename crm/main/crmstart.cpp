@@ -21,7 +21,7 @@ int RunCrmClient(QApplication &app)
     TdmMain dmMain;
     splash->fadeOut();
     splash.reset();
-    mainWindow.showMaximized();
+    mainWindow.showMaximizedOnDesktop();
     return app.exec();
 }
 
