@@ -1,0 +1,939 @@
+-- Orvo database, PostgreSQL.
+-- Runs in one transaction on an empty database. Statements are separated by
+-- lines holding only the batch word; identifiers are unquoted lower case, so
+-- the mixed-case names the clients write resolve to them.
+
+-- Modules whose permissions are administered (top level of the permission tree).
+CREATE TABLE mkjl (
+    mkbh varchar(10) NOT NULL PRIMARY KEY,
+    mkmc varchar(50)
+);
+
+GO
+
+-- Permission categories, one per screen; the key is the first four digits of its codes.
+CREATE TABLE qxlb (
+    qxlbbh varchar(10) NOT NULL PRIMARY KEY,
+    qxlbmc varchar(50),
+    mkbh   varchar(10) NOT NULL REFERENCES mkjl (mkbh)
+);
+
+GO
+
+-- Permission definitions; a code starts with the key of its category.
+CREATE TABLE qxdy (
+    qxbh   varchar(10) NOT NULL PRIMARY KEY,
+    qxmc   varchar(50),
+    qxlbbh varchar(10) NOT NULL REFERENCES qxlb (qxlbbh)
+);
+
+GO
+
+-- Departments. The tree lives in the code: two digits per level, five levels at most.
+CREATE TABLE bmjl (
+    bmbh varchar(10) NOT NULL PRIMARY KEY,
+    bmmc varchar(20)
+);
+
+GO
+
+-- Posts (job titles).
+CREATE TABLE zwdy (
+    zwbh varchar(2)  NOT NULL PRIMARY KEY,
+    zwmc varchar(16)
+);
+
+GO
+
+-- Employee categories.
+CREATE TABLE rylb (
+    rylbbh varchar(2)  NOT NULL PRIMARY KEY,
+    rylbmc varchar(16)
+);
+
+GO
+
+-- Employees. Written by position, so the column order is fixed.
+CREATE TABLE rsxx (
+    ygbh   varchar(8)   NOT NULL PRIMARY KEY,
+    xm     varchar(20),
+    xb     varchar(2),
+    csrq   timestamp(3),
+    jg     varchar(40),
+    bmbh   varchar(10)  REFERENCES bmjl (bmbh),
+    rylbbh varchar(2)   REFERENCES rylb (rylbbh),
+    zwbh   varchar(2)   REFERENCES zwdy (zwbh),
+    mz     varchar(20),
+    zzmm   varchar(20),
+    xl     varchar(20),
+    zc     varchar(30),
+    byyx   varchar(50),
+    bysj   timestamp(3),
+    cjgzsj timestamp(3),
+    sfkypg smallint     NOT NULL DEFAULT 0 CHECK (sfkypg IN (0, 1)),
+    sfkysf smallint     NOT NULL DEFAULT 0 CHECK (sfkysf IN (0, 1)),
+    zp     bytea,  -- photo: the bytes of a bitmap file
+    bz     varchar(50)
+);
+
+GO
+
+-- Operators. Each one is bound to an employee; only sfyx = 1 may log in.
+CREATE TABLE czyjl (
+    czy    varchar(20) NOT NULL PRIMARY KEY,
+    -- never NULL: the candidate list filters with NOT IN
+    glygbh varchar(8)  NOT NULL REFERENCES rsxx (ygbh),
+    -- new operators are usable at once
+    sfyx   smallint    NOT NULL DEFAULT 1 CHECK (sfyx IN (0, 1))
+);
+
+GO
+
+-- Permissions granted to operators, one row per pair.
+CREATE TABLE czyqx (
+    czy  varchar(20) NOT NULL REFERENCES czyjl (czy),
+    qxbh varchar(10) NOT NULL REFERENCES qxdy (qxbh),
+    PRIMARY KEY (czy, qxbh)
+);
+
+GO
+
+-- Operation log. No key: rows are only listed, filtered and purged.
+CREATE TABLE czrz (
+    czy  varchar(20),
+    jsjm varchar(255),
+    czsj timestamp(3),
+    cznr varchar(400)
+);
+
+GO
+
+-- The organisation using the system; exactly one row, readers take the first.
+CREATE TABLE xtsydw (
+    dwmc varchar(60),
+    dwdz varchar(60),
+    lxdh varchar(32),
+    yhxz text
+);
+
+GO
+
+-- Stored files; only their total size is read, by the storage chart.
+CREATE TABLE fileinfo (
+    filename varchar(255),
+    filesize integer
+);
+
+GO
+
+-- Countries.
+CREATE TABLE countryinfo (
+    idnum   varchar(10) NOT NULL PRIMARY KEY,
+    country varchar(20),
+    gjqh    varchar(10),
+    pym     varchar(20)
+);
+
+GO
+
+-- Provinces; country names the country by its text.
+CREATE TABLE proviceinfo (
+    idnum   varchar(10) NOT NULL PRIMARY KEY,
+    name    varchar(20),
+    country varchar(20),
+    pym     varchar(20)
+);
+
+GO
+
+-- Cities with area code and postcode; provice and country name their parents by text.
+CREATE TABLE cityinfo (
+    idnum    varchar(10) NOT NULL PRIMARY KEY,
+    cityinfo varchar(20),
+    pym      varchar(20),
+    qh       varchar(10),
+    yb       varchar(10),
+    country  varchar(20),
+    provice  varchar(20)
+);
+
+GO
+
+-- Activity subjects.
+CREATE TABLE activecontent (
+    idnum   varchar(10) NOT NULL PRIMARY KEY,
+    content varchar(50),
+    pym     varchar(20)
+);
+
+GO
+
+-- Fee types.
+CREATE TABLE chargtype (
+    idnum varchar(10) NOT NULL PRIMARY KEY,
+    type  varchar(20),
+    pym   varchar(20)
+);
+
+GO
+
+-- Currencies.
+CREATE TABLE coiltype (
+    idnum    varchar(10) NOT NULL PRIMARY KEY,
+    coilname varchar(12),
+    pym      varchar(20)
+);
+
+GO
+
+-- Activity types.
+CREATE TABLE activetype (
+    idnum    varchar(10) NOT NULL PRIMARY KEY,
+    typename varchar(20),
+    pym      varchar(20)
+);
+
+GO
+
+-- Customer sources.
+CREATE TABLE custermsrc (
+    idnum   varchar(10) NOT NULL PRIMARY KEY,
+    srcname varchar(20),
+    pym     varchar(20)
+);
+
+GO
+
+-- Customer types.
+CREATE TABLE custermtype (
+    idnum varchar(10) NOT NULL PRIMARY KEY,
+    type  varchar(20),
+    pym   varchar(20)
+);
+
+GO
+
+-- Customer states.
+CREATE TABLE custermstate (
+    idnum varchar(10) NOT NULL PRIMARY KEY,
+    state varchar(20),
+    pym   varchar(20)
+);
+
+GO
+
+-- Positions of contact persons.
+CREATE TABLE ocupyinfo (
+    idnum varchar(10) NOT NULL PRIMARY KEY,
+    name  varchar(20),
+    pym   varchar(20)
+);
+
+GO
+
+-- Sales stages.
+CREATE TABLE saleflow (
+    idnum    varchar(10) NOT NULL PRIMARY KEY,
+    flowname varchar(20),
+    pym      varchar(20)
+);
+
+GO
+
+-- Industries.
+CREATE TABLE vocation (
+    idnum        varchar(10) NOT NULL PRIMARY KEY,
+    vocationname varchar(20),
+    pym          varchar(20)
+);
+
+GO
+
+-- Service types; delivered filled, no screen writes them.
+CREATE TABLE servicetype (
+    idnum    varchar(10) NOT NULL PRIMARY KEY,
+    typename varchar(12),
+    pym      varchar(20)
+);
+
+GO
+
+-- Invoice types; delivered filled, no screen writes them.
+CREATE TABLE invoicetype (
+    idnum    varchar(10) NOT NULL PRIMARY KEY,
+    typename varchar(12),
+    pym      varchar(20)
+);
+
+GO
+
+-- Customers. Written by position; dictionary values are copied as text.
+CREATE TABLE custerminfo (
+    idnum     varchar(12)      NOT NULL PRIMARY KEY,
+    custerm   varchar(50),
+    keyword   varchar(30),
+    country   varchar(20),
+    gjqh      varchar(10),
+    provice   varchar(20),
+    city      varchar(20),
+    postcode  varchar(10),
+    qh        varchar(10),
+    email     varchar(50),
+    web       varchar(20),
+    yinput    double precision,  -- annual income, 10 000 yuan
+    workers   integer,
+    vocation  varchar(20),
+    ctype     varchar(20),
+    csrc      varchar(20),
+    cstate    varchar(20),
+    address   varchar(80),
+    tel       varchar(30),
+    fax       varchar(30),
+    smsgate   varchar(20),
+    officetel varchar(10),
+    bz        varchar(300),
+    sq        varchar(30)  -- 公开 / 未公开 / empty
+);
+
+GO
+
+-- Contact persons. linkid is numbered over the whole table, four digits at most.
+CREATE TABLE linker (
+    idnum      varchar(12)  NOT NULL REFERENCES custerminfo (idnum),
+    linkid     varchar(4)   NOT NULL PRIMARY KEY,
+    personname varchar(50),
+    birth      timestamp(3),
+    tel        varchar(12),
+    handphone  varchar(12),
+    ftel       varchar(12),
+    love       varchar(50),
+    ocupy      varchar(20),
+    email      varchar(50),
+    web        varchar(20),
+    bz         varchar(50)
+);
+
+GO
+
+-- Bank and VAT-invoice data, at most one row per customer.
+CREATE TABLE countinfo (
+    idnum       varchar(12) NOT NULL PRIMARY KEY REFERENCES custerminfo (idnum),
+    basebank    varchar(50),
+    basecount   varchar(30),
+    secondbank  varchar(50),
+    secondcount varchar(30),
+    zzsname     varchar(50),
+    zzsnum      varchar(30),
+    zzsbank     varchar(50),
+    zzscount    varchar(30),
+    zzstel      varchar(30),
+    zzsaddr     varchar(50),
+    bz          varchar(50)
+);
+
+GO
+
+-- Customer activities, hanging under a customer by its number.
+CREATE TABLE cactive (
+    idnum      varchar(12)  NOT NULL PRIMARY KEY,
+    cidnum     varchar(12)  REFERENCES custerminfo (idnum),
+    subject    varchar(50),
+    actiontype varchar(20),
+    begintime  timestamp(3),
+    endtime    timestamp(3),
+    person     varchar(50),
+    employee   varchar(20),
+    addr       varchar(50),
+    content    varchar(200),
+    bz         varchar(100)
+);
+
+GO
+
+-- Contracts; customer and contact person are kept by name.
+CREATE TABLE contractinfo (
+    idnum    varchar(12)   NOT NULL PRIMARY KEY,
+    subject  varchar(50),
+    jf       varchar(50),
+    yf       varchar(50),
+    custerm  varchar(50),
+    linker   varchar(50),
+    signdate timestamp(3),
+    content  varchar(2000),
+    dealdate timestamp(3),
+    allm     numeric(19,4),
+    employee varchar(20),
+    leavem   numeric(19,4),
+    bz       varchar(50)
+);
+
+GO
+
+-- Product types. Three digits per level, three levels; the code carries the tree.
+CREATE TABLE prodtype (
+    idnum    varchar(12) NOT NULL PRIMARY KEY,
+    typename varchar(20),
+    typeflag varchar(10),
+    bz       varchar(50)
+);
+
+GO
+
+-- Products. type is a prodtype code, or 0 for the root, so it cannot be a foreign key.
+CREATE TABLE productinfo (
+    idnum       varchar(12)   NOT NULL PRIMARY KEY,
+    type        varchar(12),
+    prodname    varchar(30),
+    spec        varchar(20),
+    unit        varchar(10),
+    sailprice   numeric(19,4),
+    batchprice  numeric(19,4),
+    coatprice   numeric(19,4),
+    pym         varchar(10),
+    performence varchar(50),
+    factory     varchar(50),
+    agneter1    varchar(50),
+    agneter2    varchar(50),
+    agneter3    varchar(50),
+    img         bytea,  -- picture: the bytes of a JPEG file
+    bz          varchar(50)
+);
+
+GO
+
+-- Sales document headers.
+CREATE TABLE saleinfo (
+    idnum       varchar(12)   NOT NULL PRIMARY KEY,
+    subject     varchar(50),
+    custerm     varchar(50),
+    linker      varchar(50),
+    saildate    timestamp(3),
+    sucess      smallint      NOT NULL DEFAULT 0 CHECK (sucess IN (0, 1)),
+    coltype     varchar(12),
+    invoicetype varchar(12),
+    allm        numeric(19,4),
+    firstin     numeric(19,4),
+    invoice     numeric(19,4),
+    employee    varchar(20),
+    bz          varchar(50)
+);
+
+GO
+
+-- Sales document lines. The client deletes the lines before their header.
+CREATE TABLE saleinfodetail (
+    -- never NULL: lineless headers are found with NOT IN
+    idnum    varchar(12)   NOT NULL REFERENCES saleinfo (idnum),
+    prodname varchar(50),
+    prodtype varchar(50),
+    price    numeric(19,4) DEFAULT 0,
+    num      integer       DEFAULT 1,
+    zh       integer       DEFAULT 100,  -- percentage of the price charged
+    -- line total, kept by the database; last, so that six values insert a line
+    hs       numeric(19,4) GENERATED ALWAYS AS (price * num * zh / 100) STORED
+);
+
+GO
+
+-- After-sales service records; everything is kept by name.
+CREATE TABLE serviceinfo (
+    idnum      varchar(12)  NOT NULL PRIMARY KEY,
+    subject    varchar(20),
+    fdate      timestamp(3),
+    custermer  varchar(50),
+    linker     varchar(50),
+    empolyee   varchar(20),
+    stype      varchar(12),
+    product    varchar(50),
+    content    varchar(200),
+    endcontent varchar(200),
+    endflag    smallint     NOT NULL DEFAULT 0 CHECK (endflag IN (0, 1)),
+    enddate    timestamp(3),
+    bz         varchar(50)
+);
+
+GO
+
+-- Fees. active is an activity number without a foreign key: fees outlive the activities
+-- of a deleted customer.
+CREATE TABLE fareinfo (
+    idnum     varchar(12)   NOT NULL PRIMARY KEY,
+    subject   varchar(50),
+    fdate     timestamp(3),
+    custermer varchar(50),
+    linker    varchar(50),
+    empolyee  varchar(20),
+    active    varchar(12),
+    faretype  varchar(20),
+    fare      numeric(19,4),
+    content   varchar(500),
+    bz        varchar(50)
+);
+
+GO
+
+-- Address-book groups of one owner (employee number; empty for the administration
+-- client).
+CREATE TABLE lxrz (
+    lxrzbh integer     NOT NULL PRIMARY KEY,
+    lxrzmc varchar(50),
+    syrbh  varchar(8)
+);
+
+GO
+
+-- Address-book categories. A group that still has categories cannot go.
+CREATE TABLE lxrlb (
+    lxrlbbh integer     NOT NULL PRIMARY KEY,
+    lxrlbmc varchar(50),
+    lxrzbh  integer     NOT NULL REFERENCES lxrz (lxrzbh)
+);
+
+GO
+
+-- Address-book entries, written by position (21 values).
+CREATE TABLE txl (
+    lxrbh   integer      NOT NULL PRIMARY KEY,
+    xm      varchar(20),
+    nc      varchar(50),
+    xb      varchar(2),
+    dz      varchar(40),
+    yb      varchar(6),
+    dh      varchar(50),
+    sj      varchar(14),
+    cf      varchar(20),
+    email   varchar(30),
+    oicq    varchar(12),
+    wz      varchar(30),
+    csrq    timestamp(3),
+    jnr     timestamp(3),
+    jnnr    varchar(80),
+    gzdw    varchar(50),
+    dwdz    varchar(40),
+    bgdh    varchar(30),
+    cz      varchar(30),
+    lxrlbbh integer      NOT NULL REFERENCES lxrlb (lxrlbbh),
+    bz      text
+);
+
+GO
+
+CREATE INDEX czrz_czy_czsj ON czrz (czy, czsj);
+
+GO
+
+CREATE INDEX rsxx_bmbh ON rsxx (bmbh);
+
+GO
+
+CREATE INDEX linker_idnum ON linker (idnum);
+
+GO
+
+CREATE INDEX cactive_cidnum ON cactive (cidnum);
+
+GO
+
+CREATE INDEX productinfo_type ON productinfo (type);
+
+GO
+
+CREATE INDEX saleinfodetail_idnum ON saleinfodetail (idnum);
+
+GO
+
+CREATE INDEX saleinfo_saildate ON saleinfo (saildate);
+
+GO
+
+CREATE INDEX lxrlb_lxrzbh ON lxrlb (lxrzbh);
+
+GO
+
+CREATE INDEX txl_lxrlbbh ON txl (lxrlbbh);
+
+GO
+
+-- Employees with the names behind their codes; employees without a department,
+-- category or post are listed too.
+CREATE VIEW rsxx_view AS
+SELECT r.ygbh, r.xm, r.xb, r.csrq, r.jg, r.bmbh, r.rylbbh, r.zwbh, r.mz, r.zzmm, r.xl,
+       r.zc, r.byyx, r.bysj, r.cjgzsj, r.bz,
+       b.bmmc, l.rylbmc, z.zwmc, r.zp
+  FROM rsxx r
+  LEFT JOIN bmjl b ON b.bmbh = r.bmbh
+  LEFT JOIN rylb l ON l.rylbbh = r.rylbbh
+  LEFT JOIN zwdy z ON z.zwbh = r.zwbh;
+
+GO
+
+-- Products with their type name. Products whose type is the root (0) or has gone
+-- are still listed, with an empty type name.
+CREATE VIEW productinfo_view AS
+SELECT p.idnum, p.type, p.prodname, p.spec, p.unit, p.sailprice, p.batchprice,
+       p.coatprice, p.pym, p.performence, p.factory, p.agneter1, p.agneter2, p.agneter3,
+       p.img, p.bz,
+       t.typename
+  FROM productinfo p
+  LEFT JOIN prodtype t ON t.idnum = p.type;
+
+GO
+
+-- Fees with the subject of their activity; a fee whose activity has gone keeps
+-- its row with an empty subject.
+CREATE VIEW fareinfo_view AS
+SELECT f.idnum, f.subject, f.fdate, f.custermer, f.linker, f.empolyee, f.active,
+       f.faretype, f.fare, f.content, f.bz,
+       a.subject AS activesubject
+  FROM fareinfo f
+  LEFT JOIN cactive a ON a.idnum = f.active;
+
+GO
+
+-- Length without trailing blanks, as the clients expect of LEN.
+CREATE FUNCTION len(s text) RETURNS integer
+LANGUAGE sql IMMUTABLE
+AS $$ SELECT length(rtrim(s, ' ')) $$;
+
+GO
+
+-- Local server time with milliseconds; log rows take their time from here.
+CREATE FUNCTION getdate() RETURNS timestamp(3)
+LANGUAGE sql STABLE
+AS $$ SELECT localtimestamp(3) $$;
+
+GO
+
+-- Refuses deleting a row whose value is still copied into other rows.
+-- Arguments: the own column, then pairs of referencing table and column.
+-- Values are copied as text, so a foreign key would also forbid renaming.
+CREATE FUNCTION refuse_delete_in_use() RETURNS trigger
+LANGUAGE plpgsql
+AS $$
+DECLARE
+    v   text := to_jsonb(OLD) ->> TG_ARGV[0];
+    i   integer := 1;
+    hit integer;
+BEGIN
+    IF v IS NULL OR v = '' THEN
+        RETURN OLD;
+    END IF;
+    WHILE i + 1 < TG_NARGS LOOP
+        EXECUTE format('SELECT 1 FROM %I WHERE %I = $1 LIMIT 1', TG_ARGV[i], TG_ARGV[i + 1])
+            INTO hit USING v;
+        IF hit IS NOT NULL THEN
+            RAISE EXCEPTION USING ERRCODE = 'foreign_key_violation',
+                MESSAGE = '不能删除当前的纪录，因为当前的纪录正在被其它数据引用！';
+        END IF;
+        i := i + 2;
+    END LOOP;
+    RETURN OLD;
+END
+$$;
+
+GO
+
+CREATE TRIGGER countryinfo_in_use BEFORE DELETE ON countryinfo
+FOR EACH ROW EXECUTE FUNCTION refuse_delete_in_use(
+    'country', 'proviceinfo', 'country', 'cityinfo', 'country', 'custerminfo', 'country');
+
+GO
+
+CREATE TRIGGER proviceinfo_in_use BEFORE DELETE ON proviceinfo
+FOR EACH ROW EXECUTE FUNCTION refuse_delete_in_use(
+    'name', 'cityinfo', 'provice', 'custerminfo', 'provice');
+
+GO
+
+CREATE TRIGGER cityinfo_in_use BEFORE DELETE ON cityinfo
+FOR EACH ROW EXECUTE FUNCTION refuse_delete_in_use(
+    'cityinfo', 'custerminfo', 'city');
+
+GO
+
+CREATE TRIGGER vocation_in_use BEFORE DELETE ON vocation
+FOR EACH ROW EXECUTE FUNCTION refuse_delete_in_use(
+    'vocationname', 'custerminfo', 'vocation');
+
+GO
+
+CREATE TRIGGER custermtype_in_use BEFORE DELETE ON custermtype
+FOR EACH ROW EXECUTE FUNCTION refuse_delete_in_use(
+    'type', 'custerminfo', 'ctype');
+
+GO
+
+CREATE TRIGGER custermsrc_in_use BEFORE DELETE ON custermsrc
+FOR EACH ROW EXECUTE FUNCTION refuse_delete_in_use(
+    'srcname', 'custerminfo', 'csrc');
+
+GO
+
+CREATE TRIGGER custermstate_in_use BEFORE DELETE ON custermstate
+FOR EACH ROW EXECUTE FUNCTION refuse_delete_in_use(
+    'state', 'custerminfo', 'cstate');
+
+GO
+
+CREATE TRIGGER ocupyinfo_in_use BEFORE DELETE ON ocupyinfo
+FOR EACH ROW EXECUTE FUNCTION refuse_delete_in_use(
+    'name', 'linker', 'ocupy');
+
+GO
+
+CREATE TRIGGER activecontent_in_use BEFORE DELETE ON activecontent
+FOR EACH ROW EXECUTE FUNCTION refuse_delete_in_use(
+    'content', 'cactive', 'subject');
+
+GO
+
+CREATE TRIGGER activetype_in_use BEFORE DELETE ON activetype
+FOR EACH ROW EXECUTE FUNCTION refuse_delete_in_use(
+    'typename', 'cactive', 'actiontype');
+
+GO
+
+CREATE TRIGGER chargtype_in_use BEFORE DELETE ON chargtype
+FOR EACH ROW EXECUTE FUNCTION refuse_delete_in_use(
+    'type', 'fareinfo', 'faretype');
+
+GO
+
+CREATE TRIGGER coiltype_in_use BEFORE DELETE ON coiltype
+FOR EACH ROW EXECUTE FUNCTION refuse_delete_in_use(
+    'coilname', 'saleinfo', 'coltype');
+
+GO
+
+CREATE TRIGGER prodtype_in_use BEFORE DELETE ON prodtype
+FOR EACH ROW EXECUTE FUNCTION refuse_delete_in_use(
+    'idnum', 'productinfo', 'type');
+
+GO
+
+CREATE TRIGGER servicetype_in_use BEFORE DELETE ON servicetype
+FOR EACH ROW EXECUTE FUNCTION refuse_delete_in_use(
+    'typename', 'serviceinfo', 'stype');
+
+GO
+
+CREATE TRIGGER invoicetype_in_use BEFORE DELETE ON invoicetype
+FOR EACH ROW EXECUTE FUNCTION refuse_delete_in_use(
+    'typename', 'saleinfo', 'invoicetype');
+
+GO
+
+-- A department with sub-departments cannot go: they would drop out of the tree.
+CREATE FUNCTION bmjl_refuse_delete_parent() RETURNS trigger
+LANGUAGE plpgsql
+AS $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM bmjl
+                WHERE length(bmbh) > length(OLD.bmbh)
+                  AND substr(bmbh, 1, length(OLD.bmbh)) = OLD.bmbh) THEN
+        RAISE EXCEPTION USING ERRCODE = 'foreign_key_violation',
+            MESSAGE = '该部门还有下级部门，不能删除！';
+    END IF;
+    RETURN OLD;
+END
+$$;
+
+GO
+
+CREATE TRIGGER bmjl_has_children BEFORE DELETE ON bmjl
+FOR EACH ROW EXECUTE FUNCTION bmjl_refuse_delete_parent();
+
+GO
+
+-- The product screen stores pictures through the view; route the change to the table.
+CREATE FUNCTION productinfo_view_update() RETURNS trigger
+LANGUAGE plpgsql
+AS $$
+BEGIN
+    UPDATE productinfo
+       SET idnum = NEW.idnum, type = NEW.type, prodname = NEW.prodname, spec = NEW.spec,
+           unit = NEW.unit, sailprice = NEW.sailprice, batchprice = NEW.batchprice,
+           coatprice = NEW.coatprice, pym = NEW.pym, performence = NEW.performence,
+           factory = NEW.factory, agneter1 = NEW.agneter1, agneter2 = NEW.agneter2,
+           agneter3 = NEW.agneter3, img = NEW.img, bz = NEW.bz
+     WHERE idnum = OLD.idnum;
+    IF NOT FOUND THEN
+        RETURN NULL;
+    END IF;
+    RETURN NEW;
+END
+$$;
+
+GO
+
+CREATE TRIGGER productinfo_view_update INSTEAD OF UPDATE ON productinfo_view
+FOR EACH ROW EXECUTE FUNCTION productinfo_view_update();
+
+GO
+
+-- The employee screen stores photos through the view; route the change to the table.
+CREATE FUNCTION rsxx_view_update() RETURNS trigger
+LANGUAGE plpgsql
+AS $$
+BEGIN
+    UPDATE rsxx
+       SET ygbh = NEW.ygbh, xm = NEW.xm, xb = NEW.xb, csrq = NEW.csrq, jg = NEW.jg,
+           bmbh = NEW.bmbh, rylbbh = NEW.rylbbh, zwbh = NEW.zwbh, mz = NEW.mz,
+           zzmm = NEW.zzmm, xl = NEW.xl, zc = NEW.zc, byyx = NEW.byyx, bysj = NEW.bysj,
+           cjgzsj = NEW.cjgzsj, bz = NEW.bz, zp = NEW.zp
+     WHERE ygbh = OLD.ygbh;
+    IF NOT FOUND THEN
+        RETURN NULL;
+    END IF;
+    RETURN NEW;
+END
+$$;
+
+GO
+
+CREATE TRIGGER rsxx_view_update INSTEAD OF UPDATE ON rsxx_view
+FOR EACH ROW EXECUTE FUNCTION rsxx_view_update();
+
+GO
+
+-- Deletes a customer with its contact persons, account row and activities.
+-- Fees keep their activity numbers. A customer that is already gone is an error,
+-- so the client can tell that another workstation deleted it.
+CREATE FUNCTION deletecust(p_idnum varchar) RETURNS void
+LANGUAGE plpgsql
+AS $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM custerminfo WHERE idnum = p_idnum) THEN
+        RAISE EXCEPTION USING ERRCODE = 'no_data_found', MESSAGE = '该客户已不存在！';
+    END IF;
+    DELETE FROM linker WHERE idnum = p_idnum;
+    DELETE FROM countinfo WHERE idnum = p_idnum;
+    DELETE FROM cactive WHERE cidnum = p_idnum;
+    DELETE FROM custerminfo WHERE idnum = p_idnum;
+END
+$$;
+
+GO
+
+-- The two clients whose permissions are administered.
+INSERT INTO mkjl VALUES
+    ('31', '客户关系管理系统'),
+    ('32', '维护管理子系统');
+
+GO
+
+-- One category per screen.
+INSERT INTO qxlb VALUES
+    ('1901', '主窗口', '31'),
+    ('1902', '产品管理', '31'),
+    ('1903', '客户管理', '31'),
+    ('1904', '客户活动管理', '31'),
+    ('1905', '费用管理', '31'),
+    ('1906', '服务管理', '31'),
+    ('1907', '合同管理', '31'),
+    ('1908', '销售管理', '31'),
+    ('2001', '维护主窗口', '32'),
+    ('2002', '员工管理', '32');
+
+GO
+
+-- Every permission code the clients test, in code order.
+INSERT INTO qxdy VALUES
+    ('1901001', '合同信息管理', '1901'),
+    ('1901002', '客户信息管理', '1901'),
+    ('1901003', '客户活动管理', '1901'),
+    ('1901004', '费用管理', '1901'),
+    ('1901005', '服务管理', '1901'),
+    ('1901006', '产品信息管理', '1901'),
+    ('1901007', '销售信息管理', '1901'),
+    ('1901008', '系统设置', '1901'),
+    ('1901009', '系统参数管理', '1901'),
+    ('1902001', '新建产品目录', '1902'),
+    ('1902002', '修改产品目录', '1902'),
+    ('1902003', '删除产品目录', '1902'),
+    ('1902004', '添加产品', '1902'),
+    ('1902005', '产品修改', '1902'),
+    ('1902006', '删除产品', '1902'),
+    ('1902007', '连接图片', '1902'),
+    ('1902008', '删除图片', '1902'),
+    ('1902009', '产品一览报表', '1902'),
+    ('1902010', '打印报表', '1902'),
+    ('1903001', '添加客户信息', '1903'),
+    ('1903002', '修改客户信息', '1903'),
+    ('1903003', '删除客户信息', '1903'),
+    ('1903004', '新建联系人', '1903'),
+    ('1903005', '修改联系人', '1903'),
+    ('1903006', '删除联系人', '1903'),
+    ('1903007', '客户财务信息', '1903'),
+    ('1903008', '公开当前所有客户信息', '1903'),
+    ('1903009', '打印客户信息列表', '1903'),
+    ('1903010', '打印客户资料卡', '1903'),
+    ('1903011', '查看所有客户信息', '1903'),
+    ('1904001', '新建活动信息', '1904'),
+    ('1904002', '修改活动信息', '1904'),
+    ('1904003', '删除活动信息', '1904'),
+    ('1905001', '费用项目登记', '1905'),
+    ('1905002', '费用信息修改', '1905'),
+    ('1905003', '费用信息删除', '1905'),
+    ('1906001', '服务信息登记', '1906'),
+    ('1906002', '服务信息修改', '1906'),
+    ('1906003', '删除服务信息', '1906'),
+    ('1907001', '合同信息登记', '1907'),
+    ('1907002', '合同信息修改', '1907'),
+    ('1907003', '合同信息删除', '1907'),
+    ('1908001', '新建销售记录', '1908'),
+    ('1908002', '修改销售记录', '1908'),
+    ('1908003', '删除销售记录', '1908'),
+    ('1908004', '成交销售', '1908'),
+    ('1908005', '打印销售列表', '1908'),
+    ('1908006', '打印销售单据', '1908'),
+    ('2001001', '部门管理', '2001'),
+    ('2001002', '员工管理', '2001'),
+    ('2001003', '用户权限管理', '2001'),
+    ('2001004', '日志察看', '2001'),
+    ('2001005', '清除日志', '2001'),
+    ('2001006', '系统设置和系统参数管理', '2001'),
+    ('2001007', '通信录管理', '2001'),
+    ('2002001', '新建员工', '2002'),
+    ('2002002', '修改员工', '2002'),
+    ('2002003', '删除员工', '2002'),
+    ('2002004', '连接照片', '2002'),
+    ('2002005', '删除照片', '2002'),
+    ('2002006', '复制', '2002');
+
+GO
+
+-- A neutral organisation row; the department trees cannot work without one.
+INSERT INTO xtsydw VALUES
+    ('本单位', '', '', '');
+
+GO
+
+-- Common currencies.
+INSERT INTO coiltype VALUES
+    ('01', '人民币', 'rmb'),
+    ('02', '美元', 'my'),
+    ('03', '欧元', 'oy'),
+    ('04', '港币', 'gb'),
+    ('05', '日元', 'ry');
+
+GO
+
+-- Service types offered by the service dialog.
+INSERT INTO servicetype VALUES
+    ('01', '上门服务', 'smfw'),
+    ('02', '电话支持', 'dhzc'),
+    ('03', '远程维护', 'ycwh'),
+    ('04', '设备维修', 'sbwx'),
+    ('05', '培训服务', 'pxfw'),
+    ('06', '投诉处理', 'tscl');
+
+GO
+
+-- Invoice types offered by the sale dialog.
+INSERT INTO invoicetype VALUES
+    ('01', '普通发票', 'ptfp'),
+    ('02', '增值税专用发票', 'zzszyfp'),
+    ('03', '收据', 'sj');
+
+GO
