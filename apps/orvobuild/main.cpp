@@ -1,7 +1,9 @@
+#include "builder/ui/builderstart.h"
+
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    return orvo::builder::RunBuilder(app);
 }

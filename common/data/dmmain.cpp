@@ -2,6 +2,7 @@
 
 #include "common/data/dberror.h"
 #include "common/data/sqlitefunctions.h"
+#include "common/data/sqlitelogins.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -54,6 +55,8 @@ void TdmMain::open(const ConnectionParams &params)
         openSqlite();
     else
         openPostgres();
+    // Checked once; the password is not kept.
+    m_params.password.clear();
 }
 
 void TdmMain::close()
@@ -76,7 +79,24 @@ void TdmMain::openSqlite()
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(SqliteBusyTimeoutMs));
     if (!db.open())
         throw DbError(db.lastError());
-    prepareSqliteConnection();
+    try {
+        prepareSqliteConnection();
+        authenticateSqlite();
+    } catch (const DbError &) {
+        close();
+        throw;
+    }
+}
+
+void TdmMain::authenticateSqlite()
+{
+    if (m_params.osAuthentication) {
+        if (!IsFileOwner(m_params.sqliteFile))
+            throw DbError(QStringLiteral("当前操作系统用户不是数据库文件的所有者"));
+        return;
+    }
+    if (!CheckSqliteLogin(*this, m_params.user, m_params.password))
+        throw DbError(QStringLiteral("用户 '%1' 登录失败。").arg(m_params.user));
 }
 
 void TdmMain::prepareSqliteConnection()
@@ -90,11 +110,18 @@ void TdmMain::openPostgres()
 {
     QSqlDatabase::removeDatabase(m_connectionName);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
-    db.setHostName(m_params.host);
     db.setPort(m_params.port);
     db.setDatabaseName(m_params.database);
-    db.setUserName(m_params.user);
-    db.setPassword(m_params.password);
+    if (m_params.osAuthentication) {
+        // Peer authentication goes through the local socket, as this account.
+        const bool local = m_params.host == QLatin1String("localhost");
+        db.setHostName(local ? QString() : m_params.host);
+        db.setUserName(CurrentOsUser());
+    } else {
+        db.setHostName(m_params.host);
+        db.setUserName(m_params.user);
+        db.setPassword(m_params.password);
+    }
     db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(PostgresConnectTimeoutS));
     const bool opened = db.open();
     // The password is not kept in the connection once it has been used.

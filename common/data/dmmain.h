@@ -47,6 +47,7 @@ private:
     void openSqlite();
     void openPostgres();
     void prepareSqliteConnection();
+    void authenticateSqlite();
     QSqlQuery newQuery() const;
 
     ConnectionParams m_params;

@@ -16,6 +16,9 @@ struct ConnectionParams
     QString database = QStringLiteral("orvo");
     QString user;
     QString password;
+    // The operating-system account instead of login and password: the file's
+    // owner on SQLite, peer authentication on PostgreSQL.
+    bool osAuthentication = false;
     // Only the builder may bring a new SQLite file into existence.
     bool createSqliteFile = false;
 };

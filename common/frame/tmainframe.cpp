@@ -3,8 +3,8 @@
 #include "common/config/inifile.h"
 
 #include <QCloseEvent>
-#include <QLabel>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QScreen>
 #include <QStatusBar>

@@ -937,3 +937,187 @@ INSERT INTO invoicetype VALUES
     ('03', '收据', 'sj');
 
 GO
+
+-- Logins. Operators are login roles in orvo_users, which holds exactly the
+-- rights the clients need on these tables. Members of orvo_admins ("sa"), and
+-- operators granted 2001003, may manage the other logins, but only through
+-- the routines below, which run as orvo_owner (CREATEROLE, never superuser).
+DO $body$
+BEGIN
+    -- Roles belong to the whole server: another database may have made them,
+    -- perhaps at this very moment.
+    BEGIN
+        CREATE ROLE orvo_users NOLOGIN;
+    EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL;
+    END;
+    BEGIN
+        CREATE ROLE orvo_admins NOLOGIN;
+    EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL;
+    END;
+    BEGIN
+        CREATE ROLE orvo_owner NOLOGIN CREATEROLE;
+    EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL;
+    END;
+END
+$body$;
+
+GO
+
+GRANT USAGE ON SCHEMA public TO orvo_users;
+
+GO
+
+GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO orvo_users;
+
+GO
+
+GRANT SELECT ON czyqx TO orvo_owner;
+
+GO
+
+CREATE FUNCTION orvo_may_manage_logins() RETURNS boolean
+    LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp
+AS $body$
+    SELECT pg_has_role(session_user, 'orvo_admins', 'MEMBER')
+        OR EXISTS (SELECT 1 FROM czyqx WHERE czy = session_user AND qxbh = '2001003');
+$body$;
+
+GO
+
+-- Only logins of this suite can be changed through the routines.
+CREATE FUNCTION orvo_is_operator_login(p_login text) RETURNS boolean
+    LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp
+AS $body$
+    SELECT EXISTS (SELECT 1 FROM pg_roles r
+                   WHERE r.rolname = p_login AND r.rolcanlogin AND NOT r.rolsuper
+                     AND pg_has_role(r.oid, 'orvo_users', 'MEMBER'));
+$body$;
+
+GO
+
+CREATE FUNCTION orvo_require_manager() RETURNS void
+    LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = public, pg_temp
+AS $body$
+BEGIN
+    IF NOT orvo_may_manage_logins() THEN
+        RAISE EXCEPTION '没有管理操作员的权限' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+END
+$body$;
+
+GO
+
+CREATE FUNCTION orvo_require_verifier(p_verifier text) RETURNS void
+    LANGUAGE plpgsql IMMUTABLE SET search_path = public, pg_temp
+AS $body$
+BEGIN
+    IF p_verifier IS NOT NULL AND p_verifier NOT LIKE 'SCRAM-SHA-256$%' THEN
+        RAISE EXCEPTION '口令只接受 SCRAM 校验值' USING ERRCODE = 'invalid_password';
+    END IF;
+END
+$body$;
+
+GO
+
+CREATE FUNCTION orvo_add_login(p_login text, p_verifier text) RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp
+AS $body$
+BEGIN
+    PERFORM orvo_require_manager();
+    PERFORM orvo_require_verifier(p_verifier);
+    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = p_login) THEN
+        RAISE EXCEPTION '登录名“%”已存在', p_login USING ERRCODE = 'duplicate_object';
+    END IF;
+    EXECUTE format('CREATE ROLE %I LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE IN ROLE orvo_users PASSWORD %L',
+                   p_login, p_verifier);
+END
+$body$;
+
+GO
+
+CREATE FUNCTION orvo_drop_login(p_login text) RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp
+AS $body$
+BEGIN
+    PERFORM orvo_require_manager();
+    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = p_login) THEN
+        RETURN;
+    END IF;
+    IF NOT orvo_is_operator_login(p_login) OR pg_has_role(p_login, 'orvo_admins', 'MEMBER') THEN
+        RAISE EXCEPTION '登录名“%”不是可删除的操作员', p_login USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    EXECUTE format('DROP ROLE %I', p_login);
+END
+$body$;
+
+GO
+
+CREATE FUNCTION orvo_set_password(p_login text, p_verifier text) RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp
+AS $body$
+BEGIN
+    IF p_login <> session_user THEN
+        PERFORM orvo_require_manager();
+    END IF;
+    PERFORM orvo_require_verifier(p_verifier);
+    IF NOT orvo_is_operator_login(p_login) THEN
+        RAISE EXCEPTION '登录名“%”不是本系统的操作员', p_login USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    EXECUTE format('ALTER ROLE %I PASSWORD %L', p_login, p_verifier);
+END
+$body$;
+
+GO
+
+-- Called by the builder for "sa": the first administrator of the suite.
+CREATE FUNCTION orvo_make_admin(p_login text) RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp
+AS $body$
+BEGIN
+    PERFORM orvo_require_manager();
+    IF NOT orvo_is_operator_login(p_login) THEN
+        RAISE EXCEPTION '登录名“%”不是本系统的操作员', p_login USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    EXECUTE format('GRANT orvo_admins TO %I', p_login);
+END
+$body$;
+
+GO
+
+ALTER FUNCTION orvo_may_manage_logins() OWNER TO orvo_owner;
+
+GO
+
+ALTER FUNCTION orvo_is_operator_login(text) OWNER TO orvo_owner;
+
+GO
+
+ALTER FUNCTION orvo_require_manager() OWNER TO orvo_owner;
+
+GO
+
+ALTER FUNCTION orvo_add_login(text, text) OWNER TO orvo_owner;
+
+GO
+
+ALTER FUNCTION orvo_drop_login(text) OWNER TO orvo_owner;
+
+GO
+
+ALTER FUNCTION orvo_set_password(text, text) OWNER TO orvo_owner;
+
+GO
+
+ALTER FUNCTION orvo_make_admin(text) OWNER TO orvo_owner;
+
+GO
+
+REVOKE EXECUTE ON FUNCTION orvo_add_login(text, text), orvo_drop_login(text), orvo_set_password(text, text),
+    orvo_make_admin(text) FROM PUBLIC;
+
+GO
+
+GRANT EXECUTE ON FUNCTION orvo_add_login(text, text), orvo_drop_login(text), orvo_set_password(text, text),
+    orvo_make_admin(text) TO orvo_users;
+
+GO

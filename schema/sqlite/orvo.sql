@@ -916,3 +916,13 @@ INSERT INTO invoicetype VALUES
     ('03', '收据', 'sj');
 
 GO
+
+-- Logins of the embedded database: Argon2id hashes, never passwords.
+-- isadmin marks the logins ("sa") that may manage the others.
+CREATE TABLE orvo_logins (
+    login   VARCHAR(20) NOT NULL PRIMARY KEY CHECK (length(login) <= 20),
+    hash    TEXT NOT NULL,
+    isadmin INTEGER NOT NULL DEFAULT 0 CHECK (isadmin IN (0, 1))
+);
+
+GO

@@ -41,44 +41,66 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("columns");
-        QTest::newRow("czyjl") << "czyjl" << "czy glygbh sfyx";
-        QTest::newRow("czyqx") << "czyqx" << "czy qxbh";
-        QTest::newRow("czrz") << "czrz" << "czy jsjm czsj cznr";
-        QTest::newRow("rsxx") << "rsxx" << "ygbh xm xb csrq jg bmbh rylbbh zwbh mz zzmm xl zc byyx bysj cjgzsj "
-                                           "sfkypg sfkysf zp bz";
-        QTest::newRow("bmjl") << "bmjl" << "bmbh bmmc";
-        QTest::newRow("xtsydw") << "xtsydw" << "dwmc dwdz lxdh yhxz";
-        QTest::newRow("lxrz") << "lxrz" << "lxrzbh lxrzmc syrbh";
-        QTest::newRow("lxrlb") << "lxrlb" << "lxrlbbh lxrlbmc lxrzbh";
-        QTest::newRow("txl") << "txl" << "lxrbh xm nc xb dz yb dh sj cf email oicq wz csrq jnr jnnr gzdw dwdz "
-                                         "bgdh cz lxrlbbh bz";
-        QTest::newRow("custerminfo") << "custerminfo" << "idnum custerm keyword country gjqh provice city postcode "
-                                                         "qh email web yinput workers vocation ctype csrc cstate "
-                                                         "address tel fax smsgate officetel bz sq";
-        QTest::newRow("linker") << "linker" << "idnum linkid personname birth tel handphone ftel love ocupy email "
-                                               "web bz";
-        QTest::newRow("countinfo") << "countinfo" << "idnum basebank basecount secondbank secondcount zzsname "
-                                                     "zzsnum zzsbank zzscount zzstel zzsaddr bz";
-        QTest::newRow("cactive") << "cactive" << "idnum cidnum subject actiontype begintime endtime person employee "
-                                                 "addr content bz";
-        QTest::newRow("contractinfo") << "contractinfo" << "idnum subject jf yf custerm linker signdate content "
-                                                           "dealdate allm employee leavem bz";
-        QTest::newRow("prodtype") << "prodtype" << "idnum typename typeflag bz";
-        QTest::newRow("productinfo") << "productinfo" << "idnum type prodname spec unit sailprice batchprice "
-                                                         "coatprice pym performence factory agneter1 agneter2 "
-                                                         "agneter3 img bz";
-        QTest::newRow("saleinfo") << "saleinfo" << "idnum subject custerm linker saildate sucess coltype "
-                                                   "invoicetype allm firstin invoice employee bz";
-        QTest::newRow("saleinfodetail") << "saleinfodetail" << "idnum prodname prodtype price num zh hs";
-        QTest::newRow("serviceinfo") << "serviceinfo" << "idnum subject fdate custermer linker empolyee stype "
-                                                         "product content endcontent endflag enddate bz";
-        QTest::newRow("fareinfo") << "fareinfo" << "idnum subject fdate custermer linker empolyee active faretype "
-                                                   "fare content bz";
-        QTest::newRow("fareinfo_view") << "fareinfo_view" << "idnum subject fdate custermer linker empolyee "
-                                                             "active faretype fare content bz activesubject";
-        QTest::newRow("productinfo_view") << "productinfo_view" << "idnum type prodname spec unit sailprice "
-                                                                   "batchprice coatprice pym performence factory "
-                                                                   "agneter1 agneter2 agneter3 img bz typename";
+        QTest::newRow("czyjl") << "czyjl"
+                               << "czy glygbh sfyx";
+        QTest::newRow("czyqx") << "czyqx"
+                               << "czy qxbh";
+        QTest::newRow("czrz") << "czrz"
+                              << "czy jsjm czsj cznr";
+        QTest::newRow("rsxx") << "rsxx"
+                              << "ygbh xm xb csrq jg bmbh rylbbh zwbh mz zzmm xl zc byyx bysj cjgzsj "
+                                 "sfkypg sfkysf zp bz";
+        QTest::newRow("bmjl") << "bmjl"
+                              << "bmbh bmmc";
+        QTest::newRow("xtsydw") << "xtsydw"
+                                << "dwmc dwdz lxdh yhxz";
+        QTest::newRow("lxrz") << "lxrz"
+                              << "lxrzbh lxrzmc syrbh";
+        QTest::newRow("lxrlb") << "lxrlb"
+                               << "lxrlbbh lxrlbmc lxrzbh";
+        QTest::newRow("txl") << "txl"
+                             << "lxrbh xm nc xb dz yb dh sj cf email oicq wz csrq jnr jnnr gzdw dwdz "
+                                "bgdh cz lxrlbbh bz";
+        QTest::newRow("custerminfo") << "custerminfo"
+                                     << "idnum custerm keyword country gjqh provice city postcode "
+                                        "qh email web yinput workers vocation ctype csrc cstate "
+                                        "address tel fax smsgate officetel bz sq";
+        QTest::newRow("linker") << "linker"
+                                << "idnum linkid personname birth tel handphone ftel love ocupy email "
+                                   "web bz";
+        QTest::newRow("countinfo") << "countinfo"
+                                   << "idnum basebank basecount secondbank secondcount zzsname "
+                                      "zzsnum zzsbank zzscount zzstel zzsaddr bz";
+        QTest::newRow("cactive") << "cactive"
+                                 << "idnum cidnum subject actiontype begintime endtime person employee "
+                                    "addr content bz";
+        QTest::newRow("contractinfo") << "contractinfo"
+                                      << "idnum subject jf yf custerm linker signdate content "
+                                         "dealdate allm employee leavem bz";
+        QTest::newRow("prodtype") << "prodtype"
+                                  << "idnum typename typeflag bz";
+        QTest::newRow("productinfo") << "productinfo"
+                                     << "idnum type prodname spec unit sailprice batchprice "
+                                        "coatprice pym performence factory agneter1 agneter2 "
+                                        "agneter3 img bz";
+        QTest::newRow("saleinfo") << "saleinfo"
+                                  << "idnum subject custerm linker saildate sucess coltype "
+                                     "invoicetype allm firstin invoice employee bz";
+        QTest::newRow("saleinfodetail") << "saleinfodetail"
+                                        << "idnum prodname prodtype price num zh hs";
+        QTest::newRow("serviceinfo") << "serviceinfo"
+                                     << "idnum subject fdate custermer linker empolyee stype "
+                                        "product content endcontent endflag enddate bz";
+        QTest::newRow("fareinfo") << "fareinfo"
+                                  << "idnum subject fdate custermer linker empolyee active faretype "
+                                     "fare content bz";
+        QTest::newRow("fareinfo_view") << "fareinfo_view"
+                                       << "idnum subject fdate custermer linker empolyee "
+                                          "active faretype fare content bz activesubject";
+        QTest::newRow("productinfo_view") << "productinfo_view"
+                                          << "idnum type prodname spec unit sailprice "
+                                             "batchprice coatprice pym performence factory "
+                                             "agneter1 agneter2 agneter3 img bz typename";
     }
     void columnOrder()
     {
@@ -97,9 +119,8 @@ private slots:
     void everyPermissionCodeIsDeliveredUnderItsCategory()
     {
         TdmMain &dm = m_db->dm();
-        const QList<QPair<int, int>> ranges{{1901001, 9}, {1902001, 10}, {1903001, 11}, {1904001, 3},
-                                            {1905001, 3}, {1906001, 3},  {1907001, 3},  {1908001, 6},
-                                            {2001001, 7}, {2002001, 6}};
+        const QList<QPair<int, int>> ranges{{1901001, 9}, {1902001, 10}, {1903001, 11}, {1904001, 3}, {1905001, 3},
+                                            {1906001, 3}, {1907001, 3},  {1908001, 6},  {2001001, 7}, {2002001, 6}};
         int expected = 0;
         for (const auto &[first, count] : ranges) {
             for (int code = first; code < first + count; ++code, ++expected) {
@@ -141,19 +162,22 @@ private slots:
         TdmMain &dm = m_db->dm();
         execAll(dm, {QStringLiteral("INSERT INTO saleinfo (idnum, subject, custerm, linker, sucess) "
                                     "VALUES ('200401050001', '办公设备', '华联', '张三', 0)"),
-                     QStringLiteral("INSERT INTO saleinfodetail VALUES ('200401050001', '打印机', 'HP-1', 1250.5, 4, 90)")});
+                     QStringLiteral(
+                         "INSERT INTO saleinfodetail VALUES ('200401050001', '打印机', 'HP-1', 1250.5, 4, 90)")});
         QCOMPARE(dm.selectValue(QStringLiteral("SELECT hs FROM saleinfodetail")).toDouble(), 4501.8);
     }
 
     void productPictureIsWritableThroughTheView()
     {
         TdmMain &dm = m_db->dm();
-        dm.exec(QStringLiteral("INSERT INTO productinfo (idnum, type, prodname) VALUES ('000000000001', '0', '打印机')"));
+        dm.exec(
+            QStringLiteral("INSERT INTO productinfo (idnum, type, prodname) VALUES ('000000000001', '0', '打印机')"));
         const QByteArray picture("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01", 14);
         dm.exec(QStringLiteral("UPDATE productinfo_view SET img = ? WHERE idnum = ?"),
                 {picture, QStringLiteral("000000000001")});
-        QCOMPARE(dm.selectValue(QStringLiteral("SELECT img FROM productinfo WHERE idnum = '000000000001'")).toByteArray(),
-                 picture);
+        QCOMPARE(
+            dm.selectValue(QStringLiteral("SELECT img FROM productinfo WHERE idnum = '000000000001'")).toByteArray(),
+            picture);
     }
 
     void refusedDeletions_data()
@@ -169,16 +193,16 @@ private slots:
                                                              "'重点客户')",
                                                              Customer}
                                               << "DELETE FROM custermtype WHERE idnum = '01'";
-        QTest::newRow("position in use")
-            << QStringList{"INSERT INTO ocupyinfo (idnum, name) VALUES ('01', '经理')", Customer,
-                           "INSERT INTO linker (idnum, linkid, personname, ocupy) VALUES ('000000000001', '0001', "
-                           "'张三', '经理')"}
-            << "DELETE FROM ocupyinfo WHERE idnum = '01'";
+        QTest::newRow("position in use") << QStringList{
+            "INSERT INTO ocupyinfo (idnum, name) VALUES ('01', '经理')", Customer,
+            "INSERT INTO linker (idnum, linkid, personname, ocupy) VALUES ('000000000001', '0001', "
+            "'张三', '经理')"} << "DELETE FROM ocupyinfo WHERE idnum = '01'";
         QTest::newRow("department with employees")
             << QStringList{department, "INSERT INTO rsxx (ygbh, xm, bmbh) VALUES ('00000001', '王丽', '01')"}
             << "DELETE FROM bmjl WHERE bmbh = '01'";
         QTest::newRow("department with sub-departments")
-            << QStringList{department, "INSERT INTO bmjl VALUES ('0101', '华东区')"} << "DELETE FROM bmjl WHERE bmbh = '01'";
+            << QStringList{department, "INSERT INTO bmjl VALUES ('0101', '华东区')"}
+            << "DELETE FROM bmjl WHERE bmbh = '01'";
         QTest::newRow("employee category in use")
             << QStringList{"INSERT INTO rylb VALUES ('01', '正式员工')",
                            "INSERT INTO rsxx (ygbh, xm, rylbbh) VALUES ('00000001', '王丽', '01')"}
@@ -208,7 +232,8 @@ private slots:
                      "INSERT INTO custermtype (idnum, type) VALUES ('02', '一般客户')", Customer,
                      "UPDATE custermtype SET type = '核心客户' WHERE idnum = '01'",
                      "DELETE FROM custermtype WHERE idnum = '02'"});
-        QCOMPARE(dm.selectValue(QStringLiteral("SELECT ctype FROM custerminfo")).toString(), QStringLiteral("重点客户"));
+        QCOMPARE(dm.selectValue(QStringLiteral("SELECT ctype FROM custerminfo")).toString(),
+                 QStringLiteral("重点客户"));
     }
 
 private:

@@ -77,6 +77,7 @@ TestDatabase::TestDatabase()
         m_params.engine = Engine::SQLite;
         m_params.sqliteFile = m_dir->filePath(QStringLiteral("ORVO.db"));
         m_params.createSqliteFile = true;
+        m_params.osAuthentication = true;
     } else {
         createPostgresDatabase();
     }

@@ -1,0 +1,142 @@
+#include "builder/core/databasebuilder.h"
+
+#include "builder/core/batches.h"
+#include "common/data/dberror.h"
+#include "common/data/dmmain.h"
+#include "common/data/serverlogins.h"
+#include "common/data/transaction.h"
+#include "common/util/helpers.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace orvo::builder {
+
+namespace {
+
+const QString PostgresMaintenanceDatabase = QStringLiteral("postgres");
+const QString FirstLogin = QStringLiteral("sa");
+
+} // namespace
+
+TDatabaseBuilder::TDatabaseBuilder(TdmMain &dm)
+    : m_dm(dm)
+{}
+
+TDatabaseBuilder::~TDatabaseBuilder()
+{
+    Disconnect();
+}
+
+ConnectionParams TDatabaseBuilder::paramsFor(const QString &database) const
+{
+    ConnectionParams params = m_base;
+    params.database = database;
+    params.password = m_target.password;
+    return params;
+}
+
+void TDatabaseBuilder::Connect(const BuildTarget &target)
+{
+    Disconnect();
+    m_target = target;
+    m_base = ParseLoginTarget(target.server, ProgramDir());
+    m_base.osAuthentication = target.osAuthentication;
+    m_base.user = target.login;
+    if (m_base.engine == Engine::SQLite) {
+        // A file that is still to be made has no logins to check: its maker owns it.
+        m_createdFile = !QFileInfo::exists(m_base.sqliteFile);
+        m_base.createSqliteFile = true;
+        m_base.osAuthentication = m_base.osAuthentication || m_createdFile;
+        m_dm.open(paramsFor(QString()));
+        return;
+    }
+    m_dm.open(paramsFor(PostgresMaintenanceDatabase));
+}
+
+bool TDatabaseBuilder::Connected() const
+{
+    return m_dm.isOpen();
+}
+
+Engine TDatabaseBuilder::engine() const
+{
+    return m_base.engine;
+}
+
+void TDatabaseBuilder::Disconnect()
+{
+    if (m_base.engine == Engine::SQLite)
+        removeEmptyCreatedFile();
+    m_dm.close();
+    m_target.password.clear();
+}
+
+void TDatabaseBuilder::removeEmptyCreatedFile()
+{
+    if (!m_createdFile || !m_dm.isOpen())
+        return;
+    bool empty = false;
+    try {
+        empty = m_dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toInt() == 0;
+    } catch (const DbError &) {
+    }
+    if (!empty)
+        return;
+    m_dm.close();
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(m_base.sqliteFile + QLatin1String(suffix));
+    m_createdFile = false;
+}
+
+void TDatabaseBuilder::runBatches(const QString &script, const QString &extraScript, const Finish &finish)
+{
+    Transaction transaction(m_dm);
+    for (const QString &batch : SplitBatches(script) + SplitBatches(extraScript))
+        m_dm.execBatch(batch);
+    if (finish)
+        finish(m_dm);
+    transaction.commit();
+}
+
+void TDatabaseBuilder::Build(const QString &script, const QString &extraScript, const Finish &finish)
+{
+    if (!Connected())
+        throw DbError(QStringLiteral("没有连接到数据库服务器"));
+    if (m_base.engine == Engine::SQLite)
+        runBatches(script, extraScript, finish);
+    else
+        buildPostgres(script, extraScript, finish);
+}
+
+void TDatabaseBuilder::buildPostgres(const QString &script, const QString &extraScript, const Finish &finish)
+{
+    const bool exists
+        = m_dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {m_databaseName})
+              .toInt()
+          > 0;
+    // CREATE DATABASE cannot run inside a transaction; the name is ours, not the user's.
+    if (!exists)
+        m_dm.exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_databaseName));
+    try {
+        m_dm.open(paramsFor(m_databaseName));
+        runBatches(script, extraScript, finish);
+    } catch (const DbError &) {
+        m_dm.open(paramsFor(PostgresMaintenanceDatabase));
+        if (!exists)
+            m_dm.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_databaseName));
+        throw;
+    }
+}
+
+void TDatabaseBuilder::SetFirstLogin(TdmMain &dm, const QString &password)
+{
+    ServerLogins logins(dm);
+    if (logins.Exists(FirstLogin))
+        logins.SetPassword(FirstLogin, password);
+    else
+        logins.Add(FirstLogin, password);
+    logins.MakeAdministrator(FirstLogin);
+}
+
+} // namespace orvo::builder

@@ -1,0 +1,60 @@
+#include "builder/ui/builderstart.h"
+
+#include "builder/cli/commandline.h"
+#include "builder/core/builderconfig.h"
+#include "builder/ui/tfrmmain.h"
+#include "builder/ui/tfrmpass.h"
+#include "common/data/dmmain.h"
+#include "common/ui/messageseam.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QScreen>
+
+#include <cstdio>
+
+namespace orvo::builder {
+
+namespace {
+
+void centre(QWidget &widget)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        widget.move(screen->geometry().center() - widget.rect().center());
+}
+
+} // namespace
+
+int RunBuilder(QApplication &app)
+{
+    SetApplicationTitle(QStringLiteral("系统构造程序"));
+    if (IsCommandLineMode(app.arguments())) {
+        QFile input;
+        if (!input.open(stdin, QIODevice::ReadOnly))
+            return 2;
+        return RunCommandLine(app.arguments(), input);
+    }
+
+    WidgetMessageSeam messages;
+    QApplication::beep();
+    QApplication::beep();
+    const QString iniPath = BuilderIniPath();
+    Tfrmpass access(messages, [&](const QString &code) { return CheckAccessCode(iniPath, code); });
+    access.adjustSize();
+    centre(access);
+    if (messages.ExecDialog(access) != QDialog::Accepted) {
+        messages.ShowMessage(QStringLiteral("密码无效或者不正确取消对系统进行构造操作，系统将退出！"));
+        return 1;
+    }
+
+    TdmMain dm;
+    TfrmMain window(dm, messages, iniPath);
+    messages.setParent(&window);
+    window.adjustSize();
+    centre(window);
+    window.show();
+    app.exec();
+    return window.built() ? 0 : 1;
+}
+
+} // namespace orvo::builder

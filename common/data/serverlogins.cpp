@@ -1,0 +1,162 @@
+#include "common/data/serverlogins.h"
+
+#include "common/data/dberror.h"
+#include "common/data/dmmain.h"
+#include "common/data/passwordhash.h"
+#include "common/data/sqlitelogins.h"
+
+#include <QSqlDriver>
+
+#include <libpq-fe.h>
+
+namespace orvo {
+
+namespace {
+
+constexpr int MaxLoginLength = 20;
+const QString ManageLoginsCode = QStringLiteral("2001003");
+
+PGconn *postgresHandle(const TdmMain &dm)
+{
+    const QVariant handle = dm.cnnMain().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        throw DbError(QStringLiteral("不是 PostgreSQL 连接"));
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
+} // namespace
+
+ServerLogins::ServerLogins(TdmMain &dm)
+    : m_dm(dm)
+{}
+
+bool ServerLogins::IsValidLoginName(const QString &login)
+{
+    if (login.trimmed().isEmpty() || login != login.trimmed() || login.size() > MaxLoginLength)
+        return false;
+    for (const QChar c : login)
+        if (c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+void ServerLogins::requireValidName(const QString &login) const
+{
+    if (!IsValidLoginName(login))
+        throw DbError(
+            QStringLiteral("登录名“%1”不合法：不能为空、首尾不能有空格、最多%2个字符").arg(login).arg(MaxLoginLength));
+}
+
+void ServerLogins::requireManager()
+{
+    // PostgreSQL checks this itself inside its routines.
+    if (m_dm.engine() == Engine::PostgreSQL || m_dm.params().osAuthentication)
+        return;
+    const QString caller = m_dm.params().user;
+    const bool allowed
+        = m_dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM orvo_logins WHERE login = ? AND isadmin = 1"), {caller})
+                  .toInt()
+              > 0
+          || m_dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM czyqx WHERE czy = ? AND qxbh = ?"),
+                              {caller, ManageLoginsCode})
+                     .toInt()
+                 > 0;
+    if (!allowed)
+        throw DbError(QStringLiteral("没有管理操作员的权限"));
+}
+
+QString ServerLogins::scramVerifier(const QString &login, const QString &password)
+{
+    const QByteArray user = login.toUtf8();
+    const QByteArray secret = password.toUtf8();
+    PGconn *connection = postgresHandle(m_dm);
+    char *verifier = PQencryptPasswordConn(connection, secret.constData(), user.constData(), "scram-sha-256");
+    if (!verifier)
+        throw DbError(QString::fromUtf8(PQerrorMessage(connection)).trimmed());
+    const QString text = QString::fromLatin1(verifier);
+    PQfreemem(verifier);
+    return text;
+}
+
+bool ServerLogins::Exists(const QString &login)
+{
+    const QString sql = m_dm.engine() == Engine::PostgreSQL
+                            ? QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ? AND rolcanlogin")
+                            : QStringLiteral("SELECT COUNT(*) FROM orvo_logins WHERE login = ?");
+    return m_dm.selectValue(sql, {login}).toInt() > 0;
+}
+
+void ServerLogins::Add(const QString &login, const QString &password)
+{
+    requireValidName(login);
+    if (m_dm.engine() == Engine::PostgreSQL) {
+        // The server keeps no empty passwords: such a login cannot log in until one is set.
+        const QVariant verifier
+            = password.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(scramVerifier(login, password));
+        m_dm.exec(QStringLiteral("SELECT orvo_add_login(?, ?)"), {login, verifier});
+        return;
+    }
+    requireManager();
+    try {
+        m_dm.exec(QStringLiteral("INSERT INTO orvo_logins (login, hash) VALUES (?, ?)"),
+                  {login, HashPassword(password)});
+    } catch (const DbError &error) {
+        if (error.isUniqueViolation())
+            throw DbError(QStringLiteral("登录名“%1”已存在").arg(login), error.nativeCode());
+        throw;
+    }
+}
+
+void ServerLogins::Drop(const QString &login)
+{
+    if (m_dm.engine() == Engine::PostgreSQL) {
+        m_dm.exec(QStringLiteral("SELECT orvo_drop_login(?)"), {login});
+        return;
+    }
+    requireManager();
+    m_dm.exec(QStringLiteral("DELETE FROM orvo_logins WHERE login = ?"), {login});
+}
+
+void ServerLogins::SetPassword(const QString &login, const QString &password)
+{
+    if (m_dm.engine() == Engine::PostgreSQL) {
+        m_dm.exec(QStringLiteral("SELECT orvo_set_password(?, ?)"), {login, scramVerifier(login, password)});
+        return;
+    }
+    if (login != m_dm.params().user)
+        requireManager();
+    const QSqlQuery query
+        = m_dm.exec(QStringLiteral("UPDATE orvo_logins SET hash = ? WHERE login = ?"), {HashPassword(password), login});
+    if (query.numRowsAffected() != 1)
+        throw DbError(QStringLiteral("登录名“%1”不存在").arg(login));
+}
+
+void ServerLogins::MakeAdministrator(const QString &login)
+{
+    if (m_dm.engine() == Engine::PostgreSQL) {
+        m_dm.exec(QStringLiteral("SELECT orvo_make_admin(?)"), {login});
+        return;
+    }
+    requireManager();
+    m_dm.exec(QStringLiteral("UPDATE orvo_logins SET isadmin = 1 WHERE login = ?"), {login});
+}
+
+bool ServerLogins::CheckPassword(const QString &login, const QString &password)
+{
+    if (m_dm.engine() == Engine::SQLite)
+        return CheckSqliteLogin(m_dm, login, password);
+    // The server checks a password only when it opens a connection.
+    ConnectionParams params = m_dm.params();
+    params.osAuthentication = false;
+    params.user = login;
+    params.password = password;
+    TdmMain probe;
+    try {
+        probe.open(params);
+        return true;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+} // namespace orvo
