@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Builds the suite and starts the CRM client on its embedded database.
+# Builds the suite and starts the CRM client on its embedded database. The
+# first start makes a demo database; later starts reuse it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
+
+bin=build/bin
+if [ ! -f "$bin/ORVO.db" ]; then
+    bash scripts/make-demo.sh "$bin"
+fi
+
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found: starting on a virtual X server (xvfb-run)."
-    exec xvfb-run -a -s "-screen 0 1280x800x24" build/bin/orvocrm "$@"
+    exec xvfb-run -a -s "-screen 0 1280x800x24" "$bin/orvocrm" "$@"
 fi
-exec build/bin/orvocrm "$@"
+exec "$bin/orvocrm" "$@"

@@ -5,6 +5,7 @@
 #include "builder/ui/tfrmmain.h"
 #include "builder/ui/tfrmpass.h"
 #include "common/data/dmmain.h"
+#include "common/ui/asteriskstyle.h"
 #include "common/ui/messageseam.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ int RunBuilder(QApplication &app)
         return RunCommandLine(app.arguments(), input);
     }
 
+    QApplication::setStyle(new AsteriskStyle);
     WidgetMessageSeam messages;
     QApplication::beep();
     QApplication::beep();
