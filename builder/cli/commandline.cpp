@@ -173,9 +173,12 @@ int build(const Options &options, const QHash<QString, QString> &secrets)
 
 } // namespace
 
-bool IsCommandLineMode(const QStringList &arguments)
+int RunCommandLine(const QStringList &arguments)
 {
-    return arguments.size() > 1;
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        return 2;
+    return RunCommandLine(arguments, input);
 }
 
 int RunCommandLine(const QStringList &arguments, QIODevice &standardInput)

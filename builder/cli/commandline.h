@@ -19,7 +19,8 @@ namespace orvo::builder {
 //   demo-password=... with --demo: the password of the demo operator "demo"
 // Messages go to standard error; the exit status is 0 only when the database
 // was built.
-bool IsCommandLineMode(const QStringList &arguments);
 int RunCommandLine(const QStringList &arguments, QIODevice &standardInput);
+// The same on the process's standard input.
+int RunCommandLine(const QStringList &arguments);
 
 } // namespace orvo::builder

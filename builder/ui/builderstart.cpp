@@ -1,6 +1,5 @@
 #include "builder/ui/builderstart.h"
 
-#include "builder/cli/commandline.h"
 #include "builder/core/builderconfig.h"
 #include "builder/ui/tfrmmain.h"
 #include "builder/ui/tfrmpass.h"
@@ -9,10 +8,7 @@
 #include "common/ui/messageseam.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QScreen>
-
-#include <cstdio>
 
 namespace orvo::builder {
 
@@ -29,13 +25,6 @@ void centre(QWidget &widget)
 int RunBuilder(QApplication &app)
 {
     SetApplicationTitle(QStringLiteral("系统构造程序"));
-    if (IsCommandLineMode(app.arguments())) {
-        QFile input;
-        if (!input.open(stdin, QIODevice::ReadOnly))
-            return 2;
-        return RunCommandLine(app.arguments(), input);
-    }
-
     QApplication::setStyle(new AsteriskStyle);
     WidgetMessageSeam messages;
     QApplication::beep();

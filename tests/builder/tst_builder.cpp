@@ -1,4 +1,5 @@
 // Building the database on the engine of the run, and the builder's files.
+#include "builder/cli/commandline.h"
 #include "builder/core/builderconfig.h"
 #include "builder/core/cipher.h"
 #include "builder/core/databasebuilder.h"
@@ -7,6 +8,7 @@
 #include "common/data/serverlogins.h"
 #include "tests/support/testdatabase.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -168,6 +170,45 @@ private slots:
         QCOMPARE(text, plain);
         QVERIFY(!ReadScript(m_dir->filePath(QStringLiteral("missing")), ScriptKeyB(ini), text, message));
         QCOMPARE(message, QStringLiteral("您选择的源文件不存在！"));
+    }
+
+    void commandLineBuildsAndAFailingRebuildChangesNothing()
+    {
+        const QString good = m_dir->filePath(QStringLiteral("good.script"));
+        const QString bad = m_dir->filePath(QStringLiteral("bad.script"));
+        writeFile(good, Encipher(plainScript().toUtf8(), ScriptKeyA(), DefaultScriptKeyB()));
+        writeFile(bad, Encipher("CREATE TABLE extra (x INTEGER)\nGO\nSELEKT broken\nGO\n", ScriptKeyA(),
+                                DefaultScriptKeyB()));
+        QStringList arguments{QStringLiteral("orvobuild"), QStringLiteral("--server"), m_target.server,
+                              QStringLiteral("--database"), m_databaseName};
+        QByteArray secrets = "access=mobvalt\nsa-password=管理员 'pw'\n";
+        if (m_target.osAuthentication)
+            arguments << QStringLiteral("--os-auth");
+        else
+            secrets += "login=" + m_target.login.toUtf8() + "\npassword=" + m_target.password.toUtf8() + "\n";
+
+        QBuffer input(&secrets);
+        input.open(QIODevice::ReadOnly);
+        QCOMPARE(RunCommandLine(arguments + QStringList{QStringLiteral("--script"), good}, input), 0);
+        {
+            TdmMain workstation;
+            workstation.open(builtDatabase());
+            workstation.exec(QStringLiteral("INSERT INTO bmjl VALUES ('01', '销售部')"));
+        }
+
+        QBuffer again(&secrets);
+        again.open(QIODevice::ReadOnly);
+        QCOMPARE(RunCommandLine(arguments + QStringList{QStringLiteral("--script"), bad}, again), 1);
+        TdmMain workstation;
+        workstation.open(builtDatabase());
+        QCOMPARE(workstation.selectValue(QStringLiteral("SELECT bmmc FROM bmjl")).toString(), QStringLiteral("销售部"));
+        QVERIFY_THROWS_EXCEPTION(DbError, workstation.exec(QStringLiteral("SELECT * FROM extra")));
+        QVERIFY(ServerLogins(workstation).CheckPassword(QStringLiteral("sa"), QStringLiteral("管理员 'pw'")));
+
+        QByteArray wrongCode = "access=guess\nsa-password=x\n";
+        QBuffer refused(&wrongCode);
+        refused.open(QIODevice::ReadOnly);
+        QCOMPARE(RunCommandLine(arguments + QStringList{QStringLiteral("--script"), good}, refused), 1);
     }
 
     void accessCode()

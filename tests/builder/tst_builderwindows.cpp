@@ -13,8 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace orvo;
@@ -30,9 +30,12 @@ private slots:
         QTest::addColumn<QString>("second");
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("said");
-        QTest::newRow("right code") << "mobvalt" << "mobvalt" << int(QDialog::Accepted) << "";
-        QTest::newRow("wrong code") << "guess" << "guess" << int(QDialog::Rejected) << "";
-        QTest::newRow("fields differ") << "mobvalt" << "mobvalx" << -1 << "系统密码不一致，请重新输入！";
+        QTest::newRow("right code") << "mobvalt"
+                                    << "mobvalt" << int(QDialog::Accepted) << "";
+        QTest::newRow("wrong code") << "guess"
+                                    << "guess" << int(QDialog::Rejected) << "";
+        QTest::newRow("fields differ") << "mobvalt"
+                                       << "mobvalx" << -1 << "系统密码不一致，请重新输入！";
     }
     void accessDialog()
     {
@@ -75,7 +78,8 @@ private slots:
         window.btnConnectionClick();
         QVERIFY(window.btnBuild()->isEnabled());
         QCOMPARE(window.btnConnection()->text(), QStringLiteral("断开(&D)"));
-        QCOMPARE(messages.texts().last(), QStringLiteral("已经连接到%1服务器！").arg(m_dir.filePath(QStringLiteral("x.db"))));
+        QCOMPARE(messages.texts().last(),
+                 QStringLiteral("已经连接到%1服务器！").arg(m_dir.filePath(QStringLiteral("x.db"))));
 
         window.btnConnectionClick();
         QCOMPARE(window.edtServer()->text(), QStringLiteral("(Local)"));
