@@ -4,9 +4,12 @@
 #include "common/data/dmmain.h"
 #include "common/startup/singleinstance.h"
 #include "common/startup/tfrmsplash.h"
+#include "common/ui/asteriskstyle.h"
 #include "common/ui/messageseam.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QTimer>
 
 #include <memory>
 
@@ -21,16 +24,22 @@ int RunAdminClient(QApplication &app)
         messages.ShowInfo(QStringLiteral("维护管理子系统已经在运行！"));
         return 0;
     }
+    QApplication::setStyle(new AsteriskStyle);
+    // Hints in blue, 16 pixels high.
+    app.setStyleSheet(QStringLiteral("QToolTip { color: blue; font-family: \"宋体\"; font-size: 16px; }"));
     auto splash = std::make_unique<TfrmSplash>(QStringLiteral("维护管理子系统4.1"));
     splash->showAndPaint();
     WaitMs(1000);
     SetApplicationTitle(QStringLiteral("工程流程管理系统"));
     splash->fadeOut();
     SetApplicationTitle(QStringLiteral("ORVO客户关系管理维护子系统2.1"));
-    Tfrmmain mainWindow;
     TdmMain dmMain;
+    WidgetMessageSeam messages;
+    Tfrmmain mainWindow(dmMain, messages);
+    messages.setParent(&mainWindow);
     splash.reset();
     mainWindow.showMaximizedOnDesktop();
+    QTimer::singleShot(0, &mainWindow, [&mainWindow] { mainWindow.command(QStringLiteral("登录系统"))->trigger(); });
     return app.exec();
 }
 

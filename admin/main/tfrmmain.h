@@ -4,12 +4,24 @@
 
 namespace orvo::admin {
 
-// The main window of the maintenance client.
+// The main window of the maintenance client: its menus, three toolbars and
+// the permission gating of its commands.
 class Tfrmmain : public TMainFrame
 {
     Q_OBJECT
 public:
-    explicit Tfrmmain(QWidget *parent = nullptr);
+    Tfrmmain(TdmMain &dm, MessageSeam &messages, QWidget *parent = nullptr);
+
+    void setcontrol(bool apply);
+
+public slots:
+    void loginSequence() override;
+
+protected:
+    bool isCrmClient() const override { return false; }
+
+private:
+    void buildMenusAndBars();
 };
 
 } // namespace orvo::admin

@@ -47,21 +47,29 @@ void ServerLogins::requireValidName(const QString &login) const
             QStringLiteral("登录名“%1”不合法：不能为空、首尾不能有空格、最多%2个字符").arg(login).arg(MaxLoginLength));
 }
 
+bool ServerLogins::MayManageLogins()
+{
+    if (m_dm.engine() == Engine::PostgreSQL)
+        return m_dm.selectValue(QStringLiteral("SELECT orvo_may_manage_logins()")).toBool();
+    if (m_dm.params().osAuthentication)
+        return true;
+    const QString caller = m_dm.params().user;
+    return m_dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM orvo_logins WHERE login = ? AND isadmin = 1"),
+                            {caller})
+                   .toInt()
+               > 0
+           || m_dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM czyqx WHERE czy = ? AND qxbh = ?"),
+                               {caller, ManageLoginsCode})
+                      .toInt()
+                  > 0;
+}
+
 void ServerLogins::requireManager()
 {
     // PostgreSQL checks this itself inside its routines.
-    if (m_dm.engine() == Engine::PostgreSQL || m_dm.params().osAuthentication)
+    if (m_dm.engine() == Engine::PostgreSQL)
         return;
-    const QString caller = m_dm.params().user;
-    const bool allowed
-        = m_dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM orvo_logins WHERE login = ? AND isadmin = 1"), {caller})
-                  .toInt()
-              > 0
-          || m_dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM czyqx WHERE czy = ? AND qxbh = ?"),
-                              {caller, ManageLoginsCode})
-                     .toInt()
-                 > 0;
-    if (!allowed)
+    if (!MayManageLogins())
         throw DbError(QStringLiteral("没有管理操作员的权限"));
 }
 

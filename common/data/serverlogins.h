@@ -27,6 +27,10 @@ public:
     void MakeAdministrator(const QString &login);
     // Whether `password` is the login's password, without touching cnnMain.
     bool CheckPassword(const QString &login, const QString &password);
+    // Whether the connected login may manage the other logins: an
+    // administrator ("sa"), a login granted 2001003, or the account that owns
+    // the database file.
+    bool MayManageLogins();
 
     // What the login layer accepts as a name.
     static bool IsValidLoginName(const QString &login);

@@ -1,26 +1,75 @@
 #include "common/frame/tmainframe.h"
 
 #include "common/config/inifile.h"
+#include "common/data/dberror.h"
+#include "common/data/dmmain.h"
+#include "common/frame/childscreen.h"
+#include "common/frame/commandicons.h"
+#include "common/frame/noticechannel.h"
+#include "common/frame/tools.h"
+#include "common/login/passwordchange.h"
+#include "common/settings/barstyle.h"
+#include "common/settings/tfrmcalend.h"
+#include "common/settings/tfrmsysset.h"
+#include "common/startup/tfrmsplash.h"
+#include "common/ui/messageseam.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QDesktopServices>
+#include <QInputDialog>
 #include <QLabel>
-#include <QMdiArea>
+#include <QMenuBar>
 #include <QScreen>
+#include <QSet>
+#include <QSqlQuery>
 #include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
 
 namespace orvo {
 
-TMainFrame::TMainFrame(const QString &caption, QWidget *parent)
+namespace {
+
+const QString Separator = QStringLiteral("|");
+constexpr int TimerIntervalMs = 1000;
+
+} // namespace
+
+TMainFrame::TMainFrame(TdmMain &dm, MessageSeam &messages, const QString &caption, const QString &welcome,
+                       QWidget *parent)
     : QMainWindow(parent)
+    , m_dm(dm)
+    , m_messages(messages)
     , m_mdiArea(new QMdiArea(this))
+    , m_maintimer(new QTimer(this))
+    , m_notices(new NoticeChannel(dm, this))
     , m_options(ReadOptionSettings(ProgramIniPath()))
-    , m_reminders(ReadReminderSettings(WjqsysIniPath(), QTime::currentTime()))
+    , m_clock([] { return QDateTime::currentDateTime(); })
 {
     setWindowTitle(caption);
     setObjectName(QStringLiteral("Tfrmmain"));
+    m_mdiArea->setBackground(WorkAreaTile());
     setCentralWidget(m_mdiArea);
     buildStatusBar();
+    m_welcome->setText(welcome);
+    m_reminders = ReadReminderSettings(WjqsysIniPath(), m_clock().time());
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainFrame::onSubWindowActivated);
+    connect(m_notices, &NoticeChannel::received, this, [this](const QString &sender, const QString &text) {
+        m_messages.ShowInfo(sender.isEmpty() ? text : QStringLiteral("%1：%2").arg(sender, text));
+    });
+    connect(m_maintimer, &QTimer::timeout, this, &TMainFrame::maintimerTimer);
+    m_maintimer->start(TimerIntervalMs);
+}
+
+TMainFrame::~TMainFrame()
+{
+    // The screens go with the work area; this frame must hear nothing more from them.
+    m_mdiArea->disconnect(this);
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList())
+        window->widget()->disconnect(this);
+    delete m_mdiArea;
 }
 
 void TMainFrame::buildStatusBar()
@@ -28,19 +77,102 @@ void TMainFrame::buildStatusBar()
     m_welcome = new QLabel(this);
     m_welcome->setFixedWidth(280);
     m_welcome->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_clock = new QLabel(this);
-    m_clock->setFixedWidth(180);
-    m_clock->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_clockLabel = new QLabel(this);
+    m_clockLabel->setFixedWidth(180);
+    m_clockLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_recordCount = new QLabel(this);
     m_recordCount->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(m_welcome);
-    statusBar()->addWidget(m_clock);
+    statusBar()->addWidget(m_clockLabel);
     statusBar()->addWidget(m_recordCount, 1);
+}
+
+QAction *TMainFrame::command(const QString &caption)
+{
+    if (QAction *existing = m_commands.value(caption))
+        return existing;
+    auto *action = new QAction(CommandIcon(caption), caption, this);
+    action->setObjectName(caption);
+    m_commands.insert(caption, action);
+    return action;
+}
+
+void TMainFrame::setCommandEnabled(const QString &caption, bool enabled)
+{
+    if (QAction *action = m_commands.value(caption))
+        action->setEnabled(enabled);
+}
+
+void TMainFrame::connectCommand(const QString &caption, const std::function<void()> &slot)
+{
+    connect(command(caption), &QAction::triggered, this, [slot] { slot(); });
+}
+
+QMenu *TMainFrame::addCommandMenu(const QString &title, const QStringList &captions)
+{
+    QMenu *menu = menuBar()->addMenu(title);
+    for (const QString &caption : captions) {
+        if (caption == Separator)
+            menu->addSeparator();
+        else
+            menu->addAction(command(caption));
+    }
+    return menu;
+}
+
+QToolBar *TMainFrame::addCommandBar(const QString &name, const QStringList &captions)
+{
+    QToolBar *bar = addToolBar(name);
+    bar->setObjectName(name);
+    for (const QString &caption : captions) {
+        if (caption == Separator)
+            bar->addSeparator();
+        else
+            bar->addAction(command(caption));
+    }
+    return bar;
+}
+
+void TMainFrame::connectSharedCommands()
+{
+    connectCommand(QStringLiteral("登录系统"), [this] { loginSequence(); });
+    connectCommand(QStringLiteral("修改密码"), [this] { changePassword(); });
+    connectCommand(QStringLiteral("注销当前用户"), [this] { logout(); });
+    connectCommand(QStringLiteral("退出系统"), [this] { exitSystem(); });
+    connectCommand(QStringLiteral("排列窗口"), [this] { arrangeIcons(); });
+    connectCommand(QStringLiteral("层叠窗口"), [this] { cascade(); });
+    connectCommand(QStringLiteral("垂直平铺"), [this] { tileVertically(); });
+    connectCommand(QStringLiteral("水平平铺"), [this] { tileHorizontally(); });
+    connectCommand(QStringLiteral("系统设置"), [this] { systemSettings(); });
+    connectCommand(QStringLiteral("日历"), [this] { calendar(); });
+    connectCommand(QStringLiteral("关于本系统..."), [this] { aboutSystem(); });
+    connectCommand(QStringLiteral("其它..."), [this] { openHelp(); });
+    connectCommand(QStringLiteral("计算器"), [this] { startCalculator(); });
+    connectCommand(QStringLiteral("记事本"), [this] { startNotepad(); });
+    connectCommand(QStringLiteral("连接Internet..."), [this] { startBrowser(); });
+    connectCommand(QStringLiteral("媒体播放器"), [this] { startMediaPlayer(); });
+    connectCommand(QStringLiteral("发送通知..."), [this] { sendNotice(); });
 }
 
 void TMainFrame::setRecordCountText(const QString &text)
 {
     m_recordCount->setText(text);
+}
+
+QString TMainFrame::recordCountText() const
+{
+    return m_recordCount->text();
+}
+
+QString TMainFrame::clockText() const
+{
+    return m_clockLabel->text();
+}
+
+QString TMainFrame::welcomeText() const
+{
+    return m_welcome->text();
 }
 
 void TMainFrame::showMaximizedOnDesktop()
@@ -50,10 +182,21 @@ void TMainFrame::showMaximizedOnDesktop()
     showMaximized();
 }
 
-void TMainFrame::showEvent(QShowEvent *event)
+void TMainFrame::applyOptions()
 {
+    if (IsKnownBarStyle(m_options.style)) {
+        for (QToolBar *bar : findChildren<QToolBar *>())
+            ApplyBarStyle(bar, m_options.style);
+    }
     if (!m_options.title.isEmpty())
         setWindowTitle(m_options.title);
+    for (QToolBar *bar : findChildren<QToolBar *>())
+        bar->setMovable(m_options.custem);
+}
+
+void TMainFrame::showEvent(QShowEvent *event)
+{
+    applyOptions();
     QMainWindow::showEvent(event);
 }
 
@@ -68,6 +211,251 @@ void TMainFrame::closeEvent(QCloseEvent *event)
     saveBarLayout();
     WriteOptionSettings(ProgramIniPath(), m_options);
     QMainWindow::closeEvent(event);
+}
+
+// --- the child-screen rule, dock and menu merging ---
+
+void TMainFrame::addChild(const QString &key, ChildScreen *screen)
+{
+    QMdiSubWindow *window = m_mdiArea->addSubWindow(screen);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    m_children.insert(key, window);
+    connect(screen, &QObject::destroyed, this, [this, key] { m_children.remove(key); });
+    window->showMaximized();
+    m_mdiArea->setActiveSubWindow(window);
+}
+
+void TMainFrame::onSubWindowActivated(QMdiSubWindow *window)
+{
+    // Losing focus to another window of the program is no change of screen.
+    auto *child = window ? qobject_cast<ChildScreen *>(window->widget()) : nullptr;
+    if (!child || child == m_dockedChild)
+        return;
+    if (m_dockedChild)
+        m_dockedChild->childDeactivated(*this);
+    child->childActivated(*this);
+}
+
+void TMainFrame::undockChildBars()
+{
+    if (m_dockedChild)
+        removeToolBar(m_dockedChild->toolBar1());
+    if (m_mergedMenu)
+        menuBar()->removeAction(m_mergedMenu);
+    m_dockedChild = nullptr;
+    m_mergedMenu = nullptr;
+}
+
+void TMainFrame::dockChildBars(ChildScreen &child)
+{
+    undockChildBars();
+    // The child dock is the row below the main window's own toolbars.
+    QToolBar *bar = child.toolBar1();
+    addToolBar(Qt::TopToolBarArea, bar);
+    if (!toolBarBreak(bar))
+        insertToolBarBreak(bar);
+    bar->show();
+    if (IsKnownBarStyle(m_options.style))
+        ApplyBarStyle(bar, m_options.style);
+    const QList<QAction *> entries = menuBar()->actions();
+    QAction *before = entries.size() > 2 ? entries.at(2) : nullptr;
+    menuBar()->insertMenu(before, child.menuBar0());
+    m_mergedMenu = child.menuBar0()->menuAction();
+    m_dockedChild = &child;
+}
+
+// --- permission gating ---
+
+QSet<QString> TMainFrame::grantedCodes()
+{
+    QSet<QString> granted;
+    QSqlQuery rows = m_dm.exec(QStringLiteral("SELECT qxbh FROM czyqx WHERE czy = ?"), {m_dm.session.LoginOperator});
+    while (rows.next())
+        granted.insert(rows.value(0).toString().trimmed());
+    return granted;
+}
+
+void TMainFrame::freeOtherWindows()
+{
+    undockChildBars();
+    m_mdiArea->closeAllSubWindows();
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget != this && widget->isVisible() && !widget->inherits("QMenu"))
+            widget->close();
+    }
+}
+
+void TMainFrame::startListeningForNotices()
+{
+    try {
+        m_notices->listen();
+    } catch (const DbError &error) {
+        qWarning("notices are not received: %s", error.what());
+    }
+}
+
+// --- the timer ---
+
+void TMainFrame::maintimerTimer()
+{
+    const QDateTime now = m_clock();
+    const QLocale locale;
+    m_clockLabel->setText(locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+                          + locale.toString(now.time(), QLocale::LongFormat));
+    flashAtFullHour(now);
+    remindAt(now);
+    try {
+        m_notices->poll();
+    } catch (const DbError &error) {
+        qWarning("notices not read: %s", error.what());
+    }
+}
+
+void TMainFrame::flashAtFullHour(const QDateTime &now)
+{
+    if (!m_reminders.HourAwoke || now.time().minute() != 0)
+        return;
+    m_flashState = !m_flashState;
+    ++m_flashCount;
+    if (m_flashState)
+        QApplication::alert(this, TimerIntervalMs / 2);
+}
+
+void TMainFrame::remindAt(const QDateTime &now)
+{
+    if (!m_reminders.TimedAwoke || !m_reminders.AwokeTime.isValid())
+        return;
+    if (TIniFile::FormatTime(now.time()) == TIniFile::FormatTime(m_reminders.AwokeTime))
+        m_messages.ShowInfo(m_reminders.AwokeText);
+}
+
+// --- commands every client has ---
+
+void TMainFrame::changePassword()
+{
+    if (ChangeOwnPassword(m_dm, m_messages, isCrmClient(), this))
+        m_messages.ShowInfo(QStringLiteral("修改口令成功,请不要忘记！"));
+}
+
+void TMainFrame::logout()
+{
+    freeOtherWindows();
+}
+
+void TMainFrame::exitSystem()
+{
+    close();
+    QCoreApplication::quit();
+}
+
+void TMainFrame::arrangeIcons()
+{
+    // Minimised child windows line up along the bottom of the work area.
+    int left = 0;
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList()) {
+        if (!window->isMinimized())
+            continue;
+        window->move(left, m_mdiArea->viewport()->height() - window->height());
+        left += window->width();
+    }
+}
+
+void TMainFrame::cascade()
+{
+    m_mdiArea->cascadeSubWindows();
+}
+
+void TMainFrame::tileVertically()
+{
+    // Side by side: each child the full height, an equal share of the width.
+    const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
+    if (windows.isEmpty())
+        return;
+    const QSize area = m_mdiArea->viewport()->size();
+    const int width = area.width() / int(windows.size());
+    for (int i = 0; i < windows.size(); ++i) {
+        windows[i]->showNormal();
+        windows[i]->setGeometry(i * width, 0, width, area.height());
+    }
+}
+
+void TMainFrame::tileHorizontally()
+{
+    // One above the other.
+    const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
+    if (windows.isEmpty())
+        return;
+    const QSize area = m_mdiArea->viewport()->size();
+    const int height = area.height() / int(windows.size());
+    for (int i = 0; i < windows.size(); ++i) {
+        windows[i]->showNormal();
+        windows[i]->setGeometry(0, i * height, area.width(), height);
+    }
+}
+
+void TMainFrame::systemSettings()
+{
+    Tfrmsysset dialog(this);
+    dialog.preset(m_options);
+    if (m_messages.ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    m_options = dialog.result(m_options);
+    applyOptions();
+}
+
+void TMainFrame::calendar()
+{
+    Tfrmcalend dialog(this);
+    m_messages.ExecDialog(dialog);
+}
+
+void TMainFrame::aboutSystem()
+{
+    TfrmSplash about(windowTitle(), this);
+    about.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    about.setWindowTitle(QStringLiteral("关于本系统"));
+    m_messages.ExecDialog(about);
+}
+
+void TMainFrame::openHelp()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(HelpFilePath()));
+}
+
+void TMainFrame::startCalculator()
+{
+    StartTool(ReadToolSettings(ProgramIniPath()).calculator);
+}
+
+void TMainFrame::startNotepad()
+{
+    StartTool(ReadToolSettings(ProgramIniPath()).notepad);
+}
+
+void TMainFrame::startBrowser()
+{
+    StartTool(ReadToolSettings(ProgramIniPath()).browser);
+}
+
+void TMainFrame::startMediaPlayer()
+{
+    StartTool(ReadToolSettings(ProgramIniPath()).mediaplayer);
+}
+
+void TMainFrame::sendNotice()
+{
+    QInputDialog box(this);
+    box.setWindowTitle(QStringLiteral("输入消息"));
+    box.setLabelText(QString());
+    box.setTextValue(QStringLiteral("重要通知"));
+    // A cancelled box sends nothing.
+    if (m_messages.ExecDialog(box) != QDialog::Accepted)
+        return;
+    try {
+        m_notices->send(m_dm.session.LoginOperator, box.textValue());
+    } catch (const DbError &error) {
+        m_messages.ShowError(error.serverText());
+    }
 }
 
 } // namespace orvo

@@ -1,44 +1,156 @@
 #pragma once
 
 #include "common/config/settings.h"
+#include "common/frame/childscreen.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QSet>
+
+#include <functional>
 
 class QLabel;
-class QMdiArea;
+class QTimer;
+class QToolBar;
 
 namespace orvo {
 
-// What both clients' main windows share: the multi-document area, the status
-// bar, and the settings read at creation and written at close.
+class MessageSeam;
+class NoticeChannel;
+class TdmMain;
+
+// What both clients' main windows share: commands by caption, menus and
+// toolbars, the work area with its tiled background, the status bar, the
+// one-second timer (clock, hourly flashing, daily reminder), the child-screen
+// rule (one instance per screen class), the child dock and menu merging, the
+// interface settings and the tools.
 class TMainFrame : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TMainFrame(const QString &caption, QWidget *parent = nullptr);
+    TMainFrame(TdmMain &dm, MessageSeam &messages, const QString &caption, const QString &welcome,
+               QWidget *parent = nullptr);
+    ~TMainFrame() override;
 
+    TdmMain &dm() const { return m_dm; }
+    MessageSeam &messages() const { return m_messages; }
     QMdiArea *mdiArea() const { return m_mdiArea; }
+
+    // The command with this caption, made on first use.
+    QAction *command(const QString &caption);
+    bool hasCommand(const QString &caption) const { return m_commands.contains(caption); }
+    void setCommandEnabled(const QString &caption, bool enabled);
+
     const OptionSettings &options() const { return m_options; }
     const ReminderSettings &reminders() const { return m_reminders; }
+    void setReminders(const ReminderSettings &reminders) { m_reminders = reminders; }
     void setRecordCountText(const QString &text);
+    QString recordCountText() const;
+    QString clockText() const;
+    QString welcomeText() const;
+
     // Maximised; also fills the desktop where no window manager maximises.
     void showMaximizedOnDesktop();
+
+    // The child-screen rule: the open instance of Screen is brought to the
+    // front, or a new one is made with `make`.
+    template<class Screen>
+    Screen *openChild(const std::function<Screen *()> &make)
+    {
+        const QString key = QString::fromLatin1(Screen::staticMetaObject.className());
+        if (QMdiSubWindow *existing = m_children.value(key)) {
+            existing->show();
+            m_mdiArea->setActiveSubWindow(existing);
+            return qobject_cast<Screen *>(existing->widget());
+        }
+        Screen *screen = make();
+        addChild(key, screen);
+        return screen;
+    }
+
+    // Docks a child's toolbar in the child dock and merges its menu at the
+    // third place of the menu bar (after "文件系统" and "业务功能").
+    void dockChildBars(ChildScreen &child);
+    ChildScreen *dockedChild() const { return m_dockedChild; }
+
+    // The clock the timer reads; tests set their own.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    int flashCount() const { return m_flashCount; }
+
+public slots:
+    // The one-second tick.
+    void maintimerTimer();
+    // "登录系统" and the session commands every client has.
+    virtual void loginSequence() = 0;
+    void changePassword();
+    void logout();
+    void exitSystem();
+    void arrangeIcons();
+    void cascade();
+    void tileVertically();
+    void tileHorizontally();
+    void systemSettings();
+    void calendar();
+    void aboutSystem();
+    void openHelp();
+    void startCalculator();
+    void startNotepad();
+    void startBrowser();
+    void startMediaPlayer();
+    void sendNotice();
+
+signals:
+    // A refused login ends the CRM client.
+    void terminateRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    QLabel *welcomeLabel() const { return m_welcome; }
+
+    // Menus and toolbars from lists of captions; "|" is a separator.
+    QMenu *addCommandMenu(const QString &title, const QStringList &captions);
+    QToolBar *addCommandBar(const QString &name, const QStringList &captions);
+    void connectCommand(const QString &caption, const std::function<void()> &slot);
+    void connectSharedCommands();
+
+    // The permission codes the logged-in operator holds.
+    QSet<QString> grantedCodes();
+    // Frees every window but this one: child screens and any other window.
+    void freeOtherWindows();
+    virtual bool isCrmClient() const = 0;
+    void startListeningForNotices();
 
 private:
+    void addChild(const QString &key, ChildScreen *screen);
+    void onSubWindowActivated(QMdiSubWindow *window);
+    void undockChildBars();
     void buildStatusBar();
+    void applyOptions();
     void saveBarLayout();
+    void flashAtFullHour(const QDateTime &now);
+    void remindAt(const QDateTime &now);
 
+    TdmMain &m_dm;
+    MessageSeam &m_messages;
     QMdiArea *m_mdiArea;
     QLabel *m_welcome = nullptr;
-    QLabel *m_clock = nullptr;
+    QLabel *m_clockLabel = nullptr;
     QLabel *m_recordCount = nullptr;
+    QTimer *m_maintimer;
+    NoticeChannel *m_notices;
     OptionSettings m_options;
     ReminderSettings m_reminders;
+    QHash<QString, QAction *> m_commands;
+    QHash<QString, QPointer<QMdiSubWindow>> m_children;
+    QPointer<ChildScreen> m_dockedChild;
+    QPointer<QAction> m_mergedMenu;
+    std::function<QDateTime()> m_clock;
+    bool m_flashState = false;
+    int m_flashCount = 0;
 };
 
 } // namespace orvo

@@ -40,7 +40,7 @@ void paintPicture(QPainter &painter, const QRect &area)
 } // namespace
 
 TfrmSplash::TfrmSplash(const QString &label, QWidget *parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_label(label)
 {
     setFixedSize(PictureWidth + 2 * FrameWidth, PictureHeight + 2 * FrameWidth);

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <QDialog>
 #include <QList>
-#include <QWidget>
 
 namespace orvo {
 
 // The start picture: borderless, on top, centred, a 380 × 240 picture in a
-// thin frame with the program's label.
-class TfrmSplash : public QWidget
+// thin frame with the program's label. "关于本系统..." shows it as a dialog.
+class TfrmSplash : public QDialog
 {
     Q_OBJECT
 public:

@@ -2,10 +2,13 @@
 
 #include "common/data/dmmain.h"
 #include "common/startup/tfrmsplash.h"
+#include "common/ui/asteriskstyle.h"
 #include "common/ui/messageseam.h"
 #include "crm/main/tfrmmain.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QTimer>
 
 #include <memory>
 
@@ -13,15 +16,21 @@ namespace orvo::crm {
 
 int RunCrmClient(QApplication &app)
 {
+    QApplication::setStyle(new AsteriskStyle);
     auto splash = std::make_unique<TfrmSplash>(QStringLiteral("客户关系管理系统 V2.1"));
     splash->showAndPaint();
     WaitMs(1000);
     SetApplicationTitle(QStringLiteral("Orvo客户关系管理系统Ver2.1"));
-    Tfrmmain mainWindow;
     TdmMain dmMain;
+    WidgetMessageSeam messages;
+    Tfrmmain mainWindow(dmMain, messages);
+    messages.setParent(&mainWindow);
+    QObject::connect(&mainWindow, &TMainFrame::terminateRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     splash->fadeOut();
     splash.reset();
     mainWindow.showMaximizedOnDesktop();
+    // Inside the message loop, so that a refused login can end it.
+    QTimer::singleShot(0, &mainWindow, [&mainWindow] { mainWindow.command(QStringLiteral("登录系统"))->trigger(); });
     return app.exec();
 }
 

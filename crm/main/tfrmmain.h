@@ -2,14 +2,45 @@
 
 #include "common/frame/tmainframe.h"
 
+class QListWidget;
+class QToolBox;
+
 namespace orvo::crm {
 
-// The main window of the CRM client.
+// The main window of the CRM client: menus, three toolbars, the side bar
+// gbars with its four groups, and the permission gating of its commands.
 class Tfrmmain : public TMainFrame
 {
     Q_OBJECT
 public:
-    explicit Tfrmmain(QWidget *parent = nullptr);
+    Tfrmmain(TdmMain &dm, MessageSeam &messages, QWidget *parent = nullptr);
+
+    QToolBox *gbars() const { return m_gbars; }
+    // The side-bar group with this caption and its list of items.
+    int groupIndex(const QString &caption) const;
+    QListWidget *groupItems(const QString &caption) const;
+    bool isGroupEnabled(const QString &caption) const;
+    // Opens a side-bar group (and so its screen) as if it had been clicked.
+    void openGroup(const QString &caption);
+    void clickSideBarItem(const QString &group, int index);
+
+    void setcontrol(bool apply);
+
+public slots:
+    void loginSequence() override;
+
+protected:
+    bool isCrmClient() const override { return true; }
+
+private:
+    void buildMenusAndBars();
+    void buildSideBar();
+    void addGroup(const QString &caption, const QString &openCommand, const QStringList &items);
+    void onGroupChanged(int index);
+
+    QToolBox *m_gbars;
+    QStringList m_groupCommands; // the command that opening each group runs
+    bool m_openingGroup = false;
 };
 
 } // namespace orvo::crm

@@ -926,3 +926,13 @@ CREATE TABLE orvo_logins (
 );
 
 GO
+
+-- Notices sent from a client to every running client of this machine.
+CREATE TABLE orvo_notices (
+    id     INTEGER PRIMARY KEY AUTOINCREMENT,
+    sender VARCHAR(20) CHECK (length(sender) <= 20),
+    text   TEXT,
+    sent   DATETIME
+);
+
+GO

@@ -1,8 +1,10 @@
 // Configuration files: defaults, unreadable values, where each file lives.
 #include "common/config/inifile.h"
 #include "common/config/settings.h"
+#include "common/data/dmmain.h"
 #include "common/frame/tmainframe.h"
 #include "common/util/helpers.h"
+#include "tests/support/scriptedmessages.h"
 
 #include <QApplication>
 #include <QFile>
@@ -12,6 +14,19 @@
 using namespace orvo;
 
 namespace {
+
+// The shared frame with nothing of a client's own.
+class BareFrame : public TMainFrame
+{
+public:
+    BareFrame(TdmMain &dm, MessageSeam &messages)
+        : TMainFrame(dm, messages, QStringLiteral("窗口"), QString())
+    {}
+    void loginSequence() override {}
+
+protected:
+    bool isCrmClient() const override { return false; }
+};
 
 void writeFile(const QString &path, const QByteArray &content)
 {
@@ -115,7 +130,9 @@ private slots:
         const QString previous = QDir::currentPath();
         QDir::setCurrent(m_dir.path());
         {
-            TMainFrame frame(QStringLiteral("窗口"));
+            TdmMain dm;
+            test::ScriptedMessages messages;
+            BareFrame frame(dm, messages);
             frame.show();
             QCOMPARE(frame.windowTitle(), QStringLiteral("维护管理子系统"));
             frame.close();

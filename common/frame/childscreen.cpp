@@ -1,0 +1,39 @@
+#include "common/frame/childscreen.h"
+
+#include "common/frame/tmainframe.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+
+namespace orvo {
+
+ChildScreen::ChildScreen(const QString &menuTitle, QWidget *parent)
+    : QWidget(parent)
+    , m_menu(new QMenu(menuTitle))
+    , m_toolBar(new QToolBar(QStringLiteral("toolbar")))
+{
+    m_menu->setObjectName(QStringLiteral("menu"));
+    m_toolBar->setObjectName(QStringLiteral("toolbar"));
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+ChildScreen::~ChildScreen()
+{
+    // The bars live in the main window while the screen is active; they go with the screen.
+    delete m_toolBar;
+    delete m_menu;
+}
+
+void ChildScreen::childActivated(TMainFrame &frame)
+{
+    for (QAction *action : m_toolBar->actions())
+        action->setVisible(true);
+    m_toolBar->setVisible(true);
+    frame.dockChildBars(*this);
+}
+
+void ChildScreen::childDeactivated(TMainFrame &)
+{}
+
+} // namespace orvo

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+class QMenu;
+class QToolBar;
+
+namespace orvo {
+
+class TMainFrame;
+
+// What every list screen of both clients derives from (through the client's
+// template): a child window of the main window's work area with two bars,
+// bar 0 "menu" (merged into the main menu while the screen is active) and
+// bar 1 "toolbar" (docked in the main window's child dock while active).
+class ChildScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ChildScreen(const QString &menuTitle, QWidget *parent = nullptr);
+    ~ChildScreen() override;
+
+    QMenu *menuBar0() const { return m_menu; }
+    QToolBar *toolBar1() const { return m_toolBar; }
+
+    // Called by the main window as the screen becomes / stops being the active one.
+    virtual void childActivated(TMainFrame &frame);
+    virtual void childDeactivated(TMainFrame &frame);
+
+private:
+    QMenu *m_menu;
+    QToolBar *m_toolBar;
+};
+
+// The CRM client's template adds nothing to the shared behaviour.
+using TFrmchildtempxf = ChildScreen;
+
+} // namespace orvo

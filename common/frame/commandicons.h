@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace orvo {
+
+// The project's own command pictures: a rounded tile in a colour of its own
+// with the caption's first character, so that every command is told apart.
+QIcon CommandIcon(const QString &caption);
+
+// The tile repeated over the empty work area.
+QPixmap WorkAreaTile();
+
+} // namespace orvo

@@ -1,0 +1,43 @@
+#include "common/frame/tfrmchildtemp.h"
+
+#include "common/config/inifile.h"
+#include "common/config/settings.h"
+#include "common/frame/tmainframe.h"
+
+#include <QAction>
+#include <QToolBar>
+
+namespace orvo {
+
+namespace {
+
+const QString StateKey = QStringLiteral("State");
+
+} // namespace
+
+QString TFrmchildtemp::layoutSection() const
+{
+    return QString::fromLatin1(metaObject()->className());
+}
+
+void TFrmchildtemp::childActivated(TMainFrame &frame)
+{
+    for (QAction *action : toolBar1()->actions())
+        action->setVisible(true);
+    toolBar1()->setVisible(true);
+    const QString state = TIniFile(BarLayoutIniPath()).ReadString(layoutSection(), StateKey, {});
+    if (!state.isEmpty())
+        frame.restoreState(QByteArray::fromBase64(state.toLatin1()));
+    frame.dockChildBars(*this);
+}
+
+void TFrmchildtemp::childDeactivated(TMainFrame &frame)
+{
+    TIniFile(BarLayoutIniPath())
+        .WriteString(layoutSection(), StateKey, QString::fromLatin1(frame.saveState().toBase64()));
+    for (QAction *action : toolBar1()->actions())
+        action->setVisible(false);
+    toolBar1()->setVisible(false);
+}
+
+} // namespace orvo

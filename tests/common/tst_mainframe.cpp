@@ -1,0 +1,216 @@
+// The main windows' frame: permission gating, the timer, child screens.
+#include "admin/main/tfrmmain.h"
+#include "common/config/inifile.h"
+#include "common/data/dmmain.h"
+#include "common/frame/childscreen.h"
+#include "common/util/helpers.h"
+#include "crm/main/tfrmmain.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/testdatabase.h"
+
+#include <QAction>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QToolBar>
+#include <QToolBox>
+
+using namespace orvo;
+
+namespace {
+
+class CustomersScreen : public TFrmchildtempxf
+{
+    Q_OBJECT
+public:
+    CustomersScreen()
+        : TFrmchildtempxf(QStringLiteral("客户管理"))
+    {
+        toolBar1()->addAction(QStringLiteral("添加客户信息"));
+        menuBar0()->addAction(QStringLiteral("添加客户信息"));
+    }
+};
+
+class ProductsScreen : public TFrmchildtempxf
+{
+    Q_OBJECT
+public:
+    ProductsScreen()
+        : TFrmchildtempxf(QStringLiteral("产品管理"))
+    {}
+};
+
+void grant(TdmMain &dm, const QString &login, const QStringList &codes)
+{
+    for (const QString &code : codes)
+        dm.exec(QStringLiteral("INSERT INTO czyqx VALUES (?, ?)"), {login, code});
+}
+
+} // namespace
+
+class TstMainFrame : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_messages.said.clear();
+        QFile::remove(WjqsysIniPath());
+        m_db = std::make_unique<test::TestDatabase>();
+        TdmMain &dm = m_db->dm();
+        dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
+        for (const char *login : {"clerk", "Sa", "boss"})
+            dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES (?, '00000001')"),
+                    {QString::fromUtf8(login)});
+    }
+    void cleanup()
+    {
+        m_db.reset();
+        QFile::remove(WjqsysIniPath());
+    }
+
+    void crmGatingFollowsTheGrants()
+    {
+        TdmMain &dm = m_db->dm();
+        grant(dm, QStringLiteral("clerk"),
+              {QStringLiteral("1901002"), QStringLiteral("1901004"), QStringLiteral("1901008")});
+        crm::Tfrmmain window(dm, m_messages);
+        dm.session.LoginOperator = QStringLiteral("clerk");
+        window.setcontrol(false); // before a login nothing is gated
+        QVERIFY(window.command(QStringLiteral("产品信息管理"))->isEnabled());
+        window.setcontrol(true);
+        const QList<QPair<const char *, bool>> commands{
+            {"客户信息管理", true},  {"费用管理", true},  {"系统设置", true},      {"产品信息管理", false},
+            {"合同信息管理", false}, {"服务管理", false}, {"系统参数管理", false}, {"修改密码", true}};
+        for (const auto &[caption, enabled] : commands)
+            QVERIFY2(window.command(QString::fromUtf8(caption))->isEnabled() == enabled, caption);
+        QVERIFY(window.isGroupEnabled(QStringLiteral("客户管理")));
+        QVERIFY(!window.isGroupEnabled(QStringLiteral("产品管理")));
+        QListWidget *customers = window.groupItems(QStringLiteral("客户管理"));
+        QVERIFY(customers->item(6)->flags() & Qt::ItemIsEnabled);    // 费用管理
+        QVERIFY(!(customers->item(7)->flags() & Qt::ItemIsEnabled)); // 服务管理
+    }
+
+    void adminGating_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QStringList>("enabled");
+        QTest::addColumn<QStringList>("disabled");
+        QTest::newRow("sa without any row")
+            << "sa" << QStringList{} << QStringList{"部门管理", "用户权限管理", "权限管理", "清除日志", "通信录管理"}
+            << QStringList{};
+        QTest::newRow("Sa is looked up") << "Sa" << QStringList{"2001004"} << QStringList{"日志察看"}
+                                         << QStringList{"部门管理", "用户权限管理", "权限管理"};
+        QTest::newRow("2001006 gives both settings")
+            << "boss" << QStringList{"2001006", "2001003"}
+            << QStringList{"系统设置", "系统参数管理", "用户权限管理", "权限管理"}
+            << QStringList{"员工管理", "日志察看"};
+    }
+    void adminGating()
+    {
+        QFETCH(QString, login);
+        QFETCH(QStringList, codes);
+        QFETCH(QStringList, enabled);
+        QFETCH(QStringList, disabled);
+        grant(m_db->dm(), login, codes);
+        admin::Tfrmmain window(m_db->dm(), m_messages);
+        for (const QString &caption : disabled + enabled)
+            window.command(caption)->setEnabled(!enabled.contains(caption));
+        m_db->dm().session.LoginOperator = login;
+        window.setcontrol(true);
+        for (const QString &caption : enabled)
+            QVERIFY2(window.command(caption)->isEnabled(), qPrintable(caption));
+        for (const QString &caption : disabled)
+            QVERIFY2(!window.command(caption)->isEnabled(), qPrintable(caption));
+        QVERIFY(window.command(QStringLiteral("备份数据库"))->isEnabled());
+    }
+
+    void flashesDuringTheFirstMinuteOfEachHour()
+    {
+        crm::Tfrmmain window(m_db->dm(), m_messages);
+        QDateTime now(QDate(2026, 12, 13), QTime(9, 59, 59));
+        window.setClock([&now] { return now; });
+        for (int tick = 0; tick < 62; ++tick, now = now.addSecs(1))
+            window.maintimerTimer();
+        QCOMPARE(window.flashCount(), 60); // 10:00:00 … 10:00:59
+        QVERIFY(!window.clockText().isEmpty());
+    }
+
+    void dailyReminder_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("reminders");
+        QTest::newRow("on") << QByteArray("[TimeSet]\nTimedAwoke=1\nAwokeTime=08:30:00\nAwokeText=开晨会\n") << 1;
+        QTest::newRow("off") << QByteArray("[TimeSet]\nTimedAwoke=0\nAwokeTime=08:30:00\nAwokeText=开晨会\n") << 0;
+        QTest::newRow("unreadable time") << QByteArray("[TimeSet]\nTimedAwoke=1\nAwokeTime=half past eight\n") << 0;
+    }
+    void dailyReminder()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(int, reminders);
+        QFile file(WjqsysIniPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ini);
+        file.close();
+        crm::Tfrmmain window(m_db->dm(), m_messages);
+        QDateTime now(QDate(2026, 12, 13), QTime(8, 29, 58));
+        window.setClock([&now] { return now; });
+        for (int tick = 0; tick < 5; ++tick, now = now.addSecs(1))
+            window.maintimerTimer();
+        QCOMPARE(m_messages.said.size(), reminders);
+        if (reminders)
+            QCOMPARE(m_messages.said.first().text, QStringLiteral("开晨会"));
+    }
+
+    void oneInstancePerScreenAndMenuMerging()
+    {
+        crm::Tfrmmain window(m_db->dm(), m_messages);
+        window.show();
+        int made = 0;
+        const auto make = [&made] {
+            ++made;
+            return new CustomersScreen;
+        };
+        CustomersScreen *first = window.openChild<CustomersScreen>(make);
+        QCOMPARE(window.openChild<CustomersScreen>(make), first);
+        QCOMPARE(made, 1);
+        QCOMPARE(window.mdiArea()->subWindowList().size(), 1);
+
+        // The active child's menu sits third, its toolbar in the main window.
+        QCOMPARE(window.menuBar()->actions().at(2)->text(), QStringLiteral("客户管理"));
+        QCOMPARE(window.dockedChild(), first);
+        QCOMPARE(first->toolBar1()->parentWidget(), &window);
+
+        ProductsScreen *products = window.openChild<ProductsScreen>([] { return new ProductsScreen; });
+        QCOMPARE(window.dockedChild(), products);
+        QCOMPARE(window.menuBar()->actions().at(2)->text(), QStringLiteral("产品管理"));
+        QCOMPARE(window.menuBar()->actions().size(), 7);
+
+        window.mdiArea()->subWindowList().first()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CustomersScreen *second = window.openChild<CustomersScreen>(make);
+        QCOMPARE(made, 2);
+        QVERIFY(second);
+    }
+
+    void logoutFreesTheChildScreens()
+    {
+        crm::Tfrmmain window(m_db->dm(), m_messages);
+        window.show();
+        QPointer<CustomersScreen> screen = window.openChild<CustomersScreen>([] { return new CustomersScreen; });
+        window.logout();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(screen.isNull());
+        QCOMPARE(window.menuBar()->actions().size(), 6);
+    }
+
+private:
+    std::unique_ptr<test::TestDatabase> m_db;
+    test::ScriptedMessages m_messages;
+};
+
+ORVO_DATABASE_TEST_MAIN(TstMainFrame)
+#include "tst_mainframe.moc"
