@@ -450,6 +450,11 @@ QWidget *TjvkNeoForm::CoolBar() const
     return m_CoolBar;
 }
 
+QMenuBar *TjvkNeoForm::MenuBar() const
+{
+    return m_MenuBar;
+}
+
 QWidget *TjvkNeoForm::ImageTop() const
 {
     return m_ImageTop;

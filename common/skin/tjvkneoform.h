@@ -64,7 +64,7 @@ public:
     QWidget *PanelBkGnd() const { return m_PanelBkGnd; }
     QLabel *LabelCaption() const { return m_LabelCaption; }
     QWidget *CoolBar() const;
-    QMenuBar *MenuBar() const { return m_MenuBar; }
+    QMenuBar *MenuBar() const;
     QWidget *ImageTop() const;
     QWidget *ImageIcon() const;
     QWidget *ImageMin() const;

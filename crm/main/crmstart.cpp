@@ -1,6 +1,7 @@
 #include "crm/main/crmstart.h"
 
 #include "common/data/dmmain.h"
+#include "common/startup/chineselocale.h"
 #include "common/startup/tfrmsplash.h"
 #include "common/ui/asteriskstyle.h"
 #include "common/ui/messageseam.h"
@@ -17,6 +18,7 @@ namespace orvo::crm {
 int RunCrmClient(QApplication &app)
 {
     QApplication::setStyle(new AsteriskStyle);
+    UseChineseLocale(app);
     auto splash = std::make_unique<TfrmSplash>(QStringLiteral("客户关系管理系统 V2.1"));
     splash->showAndPaint();
     WaitMs(1000);
