@@ -3,6 +3,7 @@
 #include "common/config/inifile.h"
 #include "common/data/dmmain.h"
 #include "common/frame/childscreen.h"
+#include "common/frame/noticechannel.h"
 #include "common/util/helpers.h"
 #include "crm/main/tfrmmain.h"
 #include "tests/support/scriptedmessages.h"
@@ -205,6 +206,23 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(screen.isNull());
         QCOMPARE(window.menuBar()->actions().size(), 6);
+    }
+
+    void noticesReachEveryRunningClient()
+    {
+        ConnectionParams params = m_db->params();
+        params.createSqliteFile = false;
+        TdmMain receiverDm;
+        receiverDm.open(params);
+        NoticeChannel receiver(receiverDm);
+        receiver.listen();
+        QStringList heard;
+        connect(&receiver, &NoticeChannel::received, this,
+                [&heard](const QString &sender, const QString &text) { heard << sender + QLatin1Char(':') + text; });
+
+        NoticeChannel(m_db->dm()).send(QStringLiteral("wangli"), QStringLiteral("下午三点开会'; --"));
+        QTRY_VERIFY_WITH_TIMEOUT((receiver.poll(), !heard.isEmpty()), 5000);
+        QCOMPARE(heard, QStringList{QStringLiteral("wangli:下午三点开会'; --")});
     }
 
 private:
