@@ -28,7 +28,9 @@ void TDataSet::setCommandText(const QString &sql, const QVariantList &params)
 void TDataSet::open()
 {
     close();
-    QSqlQuery query = m_dm.exec(m_sql, m_params);
+    const Statement statement{m_sql, m_params};
+    m_opened = m_openFilter ? m_openFilter(statement) : statement;
+    QSqlQuery query = m_dm.exec(m_opened.sql, m_opened.params);
     m_source.setQuery(std::move(query));
     if (m_source.lastError().isValid())
         throw DbError(m_source.lastError());

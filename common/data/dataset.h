@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 class QTableView;
 
 namespace orvo {
@@ -40,6 +42,19 @@ public:
     void setCommandText(const QString &sql, const QVariantList &params = {});
     QString commandText() const { return m_sql; }
     QVariantList params() const { return m_params; }
+
+    // A rule applied to the statement at every opening (a screen's row
+    // restriction): it gets the command text and its values and may add to
+    // them; the command text itself stays as set.
+    struct Statement
+    {
+        QString sql;
+        QVariantList params;
+    };
+    using OpenFilter = std::function<Statement(const Statement &)>;
+    void setOpenFilter(OpenFilter filter) { m_openFilter = std::move(filter); }
+    // What the last opening ran, the filter applied.
+    Statement openedStatement() const { return m_opened; }
 
     void open(); // throws DbError; stays closed on failure
     void close();
@@ -108,6 +123,8 @@ private:
     SortProxyModel m_proxy;
     QString m_sql;
     QVariantList m_params;
+    OpenFilter m_openFilter;
+    Statement m_opened;
     bool m_active = false;
     int m_recNo = -1;
     QList<TField> m_fields;

@@ -172,16 +172,20 @@ void TdmMain::execBatch(const QString &text)
     exec(text);
 }
 
-void TdmMain::callProcedure(const QString &name, const QVariantList &args)
+QString TdmMain::procedureStatement(const QString &name, int argumentCount) const
 {
     QStringList marks;
-    for (qsizetype i = 0; i < args.size(); ++i)
+    for (int i = 0; i < argumentCount; ++i)
         marks << QStringLiteral("?");
     const QString list = marks.join(QLatin1Char(','));
     if (engine() == Engine::PostgreSQL)
-        exec(QStringLiteral("SELECT %1(%2)").arg(name, list), args);
-    else
-        exec(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(name, list), args);
+        return QStringLiteral("SELECT %1(%2)").arg(name, list);
+    return QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(name, list);
+}
+
+void TdmMain::callProcedure(const QString &name, const QVariantList &args)
+{
+    exec(procedureStatement(name, int(args.size())), args);
 }
 
 } // namespace orvo

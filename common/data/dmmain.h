@@ -40,6 +40,8 @@ public:
     // Runs a server routine: a function on PostgreSQL, a view with an
     // INSTEAD OF INSERT trigger on SQLite.
     void callProcedure(const QString &name, const QVariantList &args);
+    // The statement that runs a routine with `argumentCount` bound values.
+    QString procedureStatement(const QString &name, int argumentCount) const;
 
     Session session;
 

@@ -1,5 +1,7 @@
 #include "common/data/sortproxymodel.h"
 
+#include "common/data/fieldformat.h"
+
 #include <QDateTime>
 
 namespace orvo {
@@ -18,6 +20,13 @@ int CompareFieldValues(const QVariant &left, const QVariant &right)
     if (order == QPartialOrdering::Equivalent)
         return 0;
     return left.toString().compare(right.toString());
+}
+
+QVariant SortProxyModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QSortFilterProxyModel::data(index, role);
+    return FieldDisplayText(QSortFilterProxyModel::data(index, Qt::EditRole));
 }
 
 void SortProxyModel::sortByKeys(const QList<SortKey> &keys)

@@ -22,6 +22,9 @@ public:
     void clearSort();
     const QList<SortKey> &sortKeys() const { return m_keys; }
 
+    // Grids read values as text made for people (dates, numbers).
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
