@@ -2,7 +2,10 @@
 
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
+#include "common/dictionaries/dictionaries.h"
+#include "common/dictionaries/tfrmsysparaset.h"
 #include "common/login/loginsystem.h"
+#include "common/operators/tfrmoperatoradmin.h"
 #include "common/ui/messageseam.h"
 
 namespace orvo::admin {
@@ -34,6 +37,21 @@ Tfrmmain::Tfrmmain(TdmMain &dm, MessageSeam &messages, QWidget *parent)
 {
     buildMenusAndBars();
     connectSharedCommands();
+    connectCommand(QStringLiteral("系统参数管理"), [this] {
+        Tfrmsysparaset::execute(this->dm(), this->messages(), AdminDictionaries(),
+                                Tfrmsysparaset::DeleteKey::CtrlDeleteAsks, this);
+    });
+    for (const char *caption : {"用户权限管理", "权限管理"})
+        connectCommand(QString::fromUtf8(caption), [this] { openOperators(); });
+}
+
+void Tfrmmain::openOperators()
+{
+    openChild<TFrmoperator>([this] {
+        auto *screen = new TFrmoperator(dm(), messages());
+        connect(screen, &TFrmoperator::terminateRequested, this, &TMainFrame::terminateRequested);
+        return screen;
+    });
 }
 
 void Tfrmmain::buildMenusAndBars()

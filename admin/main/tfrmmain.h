@@ -22,6 +22,7 @@ protected:
 
 private:
     void buildMenusAndBars();
+    void openOperators();
 };
 
 } // namespace orvo::admin

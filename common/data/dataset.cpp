@@ -220,6 +220,13 @@ QVariant TDataSet::valueAt(int row, const QString &field) const
     return m_source.record(sourceRow(row)).value(column);
 }
 
+QSqlRecord TDataSet::recordAt(int row) const
+{
+    if (row < 0 || row >= m_proxy.rowCount())
+        return m_source.record();
+    return m_source.record(sourceRow(row));
+}
+
 QVariant TDataSet::value(const QString &field) const
 {
     return valueAt(m_recNo, field);

@@ -6,6 +6,7 @@
 #include <QMetaType>
 #include <QObject>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QVariantList>
 
@@ -86,6 +87,9 @@ public:
     bool eof() const;
     QVariant value(const QString &field) const;
     QVariant valueAt(int row, const QString &field) const;
+    // A whole row, in display order.
+    QSqlRecord recordAt(int row) const;
+    QSqlRecord currentRecord() const { return recordAt(m_recNo); }
 
     void sortBy(const QList<SortKey> &keys);
     void clearSort();

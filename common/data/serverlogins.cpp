@@ -122,6 +122,11 @@ void ServerLogins::Drop(const QString &login)
         return;
     }
     requireManager();
+    // As on the server: an administrator's login is not dropped with an operator.
+    if (m_dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM orvo_logins WHERE login = ? AND isadmin = 1"), {login})
+            .toInt()
+        > 0)
+        throw DbError(QStringLiteral("登录名“%1”不是可删除的操作员").arg(login));
     m_dm.exec(QStringLiteral("DELETE FROM orvo_logins WHERE login = ?"), {login});
 }
 

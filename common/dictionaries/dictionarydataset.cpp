@@ -179,6 +179,12 @@ void TDictionaryDataSet::deleteCurrent()
     removeRowAt(m_recNo);
 }
 
+bool TDictionaryDataSet::holds(const QModelIndex &index) const
+{
+    return index.isValid() && index.model() == this && index.row() < m_rows.size()
+           && index.column() < m_dictionary.columns.size();
+}
+
 void TDictionaryDataSet::removeRowAt(int row)
 {
     beginRemoveRows({}, row, row);
@@ -207,7 +213,7 @@ int TDictionaryDataSet::columnCount(const QModelIndex &parent) const
 
 QVariant TDictionaryDataSet::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!holds(index))
         return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
@@ -233,7 +239,7 @@ QVariant TDictionaryDataSet::headerData(int section, Qt::Orientation orientation
 
 Qt::ItemFlags TDictionaryDataSet::flags(const QModelIndex &index) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!holds(index))
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (!pending() || index.row() == m_recNo)
@@ -243,7 +249,7 @@ Qt::ItemFlags TDictionaryDataSet::flags(const QModelIndex &index) const
 
 bool TDictionaryDataSet::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (role != Qt::EditRole || !holds(index))
         return false;
     const int row = index.row();
     if (pending() && row != m_recNo)

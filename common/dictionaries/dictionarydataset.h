@@ -72,6 +72,7 @@ private:
     void removeRowAt(int row);
     void moveTo(int row);
     void markerChanged();
+    bool holds(const QModelIndex &index) const;
 
     TdmMain &m_dm;
     Dictionary m_dictionary;

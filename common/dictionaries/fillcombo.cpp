@@ -14,8 +14,8 @@ bool IsPlainIdentifier(const QString &name)
     if (name.isEmpty() || name.front().isDigit())
         return false;
     for (const QChar c : name) {
-        const bool letter = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+        const bool letter
+            = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
         const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
         if (!letter && !digit && c != QLatin1Char('_'))
             return false;

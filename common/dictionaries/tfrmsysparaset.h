@@ -30,6 +30,10 @@ public:
     Tfrmsysparaset(TdmMain &dm, MessageSeam &messages, const QList<Dictionary> &dictionaries,
                    DeleteKey deleteKey = DeleteKey::MenuOnly, QWidget *parent = nullptr);
 
+    // The command "系统参数管理": the dialog for one modal use through the seam.
+    static int execute(TdmMain &dm, MessageSeam &messages, const QList<Dictionary> &dictionaries, DeleteKey deleteKey,
+                       QWidget *parent = nullptr);
+
     const QList<Dictionary> &dictionaries() const { return m_dictionaries; }
     int currentDictionary() const { return m_current; }
 
@@ -66,10 +70,8 @@ private:
     bool startRow(int row);
     void buildSideBar();
 
-    TdmMain &m_dm;
     MessageSeam &m_messages;
     QList<Dictionary> m_dictionaries;
-    DeleteKey m_deleteKey;
     int m_current = -1;
     bool m_syncing = false;
 

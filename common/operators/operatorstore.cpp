@@ -50,7 +50,8 @@ QString OperatorLogText(OperatorClient client, OperatorEvent event, const QStrin
                     : QStringLiteral("在系统维护子系统中增加了操作员[%1]"))
             .arg(czy);
     case OperatorEvent::Deleted:
-        return (crm ? QStringLiteral("在网络资源管理中删除了操作员[%1]") : QStringLiteral("在系统维护子系统中删除了操作员[%1]"))
+        return (crm ? QStringLiteral("在网络资源管理中删除了操作员[%1]")
+                    : QStringLiteral("在系统维护子系统中删除了操作员[%1]"))
             .arg(czy);
     case OperatorEvent::Revoked:
         return (crm ? QStringLiteral("在网络资源管理中禁止操作员[%1]——[%2]权限")
@@ -61,7 +62,8 @@ QString OperatorLogText(OperatorClient client, OperatorEvent event, const QStrin
                     : QStringLiteral("在系统维护子系统中授予操作员[%1]——[%2]权限"))
             .arg(czy, detail);
     case OperatorEvent::LockChanged:
-        return (crm ? QStringLiteral("在网络资源管理中%1[%2]") : QStringLiteral("在系统维护子系统中%1[%2]")).arg(detail, czy);
+        return (crm ? QStringLiteral("在网络资源管理中%1[%2]") : QStringLiteral("在系统维护子系统中%1[%2]"))
+            .arg(detail, czy);
     case OperatorEvent::PasswordSet:
         return (crm ? QStringLiteral("在网络资源管理中为操作员  [%1]设置口令")
                     : QStringLiteral("在系统维护子系统中为操作员  [%1]  设置口令"))
@@ -106,11 +108,13 @@ QList<PermissionDefinition> ReadCategories(TdmMain &dm, OperatorClient client)
 QList<PermissionDefinition> ReadPermissions(TdmMain &dm, OperatorClient client)
 {
     if (client == OperatorClient::Crm)
-        return readDefinitions(dm,
-                               QStringLiteral("SELECT * FROM qxdy WHERE qxlbbh IN (SELECT qxlbbh FROM qxlb WHERE mkbh = ?) "
-                                              "ORDER BY qxbh"),
-                               {CrmModuleKey}, QStringLiteral("qxbh"), QStringLiteral("qxmc"), QStringLiteral("qxlbbh"));
-    return readDefinitions(dm, QStringLiteral("SELECT * FROM qxdy WHERE qxlbbh IN (SELECT qxlbbh FROM qxlb) ORDER BY qxbh"),
+        return readDefinitions(
+            dm,
+            QStringLiteral("SELECT * FROM qxdy WHERE qxlbbh IN (SELECT qxlbbh FROM qxlb WHERE mkbh = ?) "
+                           "ORDER BY qxbh"),
+            {CrmModuleKey}, QStringLiteral("qxbh"), QStringLiteral("qxmc"), QStringLiteral("qxlbbh"));
+    return readDefinitions(dm,
+                           QStringLiteral("SELECT * FROM qxdy WHERE qxlbbh IN (SELECT qxlbbh FROM qxlb) ORDER BY qxbh"),
                            {}, QStringLiteral("qxbh"), QStringLiteral("qxmc"), QStringLiteral("qxlbbh"));
 }
 
@@ -164,7 +168,8 @@ void DeleteOperatorRecord(TdmMain &dm, OperatorClient client, const QString &czy
 void SetOperatorValid(TdmMain &dm, OperatorClient client, const QString &czy, bool valid, const QString &caption)
 {
     Transaction transaction(dm);
-    const QSqlQuery update = dm.exec(QStringLiteral("UPDATE czyjl SET sfyx = ? WHERE czy = ?"), {BoolToBit(valid), czy});
+    const QSqlQuery update
+        = dm.exec(QStringLiteral("UPDATE czyjl SET sfyx = ? WHERE czy = ?"), {BoolToBit(valid), czy});
     // Deleted meanwhile at another workstation: nothing was locked.
     if (update.numRowsAffected() != 1)
         throw DbError(QStringLiteral("操作员“%1”不存在").arg(czy));

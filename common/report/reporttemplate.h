@@ -39,8 +39,8 @@ struct ReportLine
     Qt::Alignment alignment = Qt::AlignLeft;
     bool bold = false;
     bool italic = false;
-    bool rule = false;     // a thin rule under the line
-    double pointSize = 0;  // 0: the page's font size
+    bool rule = false;    // a thin rule under the line
+    double pointSize = 0; // 0: the page's font size
     QList<ReportText> parts;
     int lineNo = 0;
 };
@@ -67,17 +67,17 @@ struct ReportColumn
 {
     QString header;
     QString field;
-    double width = 10;          // a share of the line; the columns together fill it
-    Qt::Alignment alignment {}; // none given: numbers to the right, the rest to the left
+    double width = 10;         // a share of the line; the columns together fill it
+    Qt::Alignment alignment{}; // none given: numbers to the right, the rest to the left
     QString format;
     int lineNo = 0;
 };
 
 struct ReportPageSetup
 {
-    QPageSize pageSize {QPageSize::A4};
+    QPageSize pageSize{QPageSize::A4};
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    QMarginsF margins {15, 15, 15, 15}; // millimetres
+    QMarginsF margins{15, 15, 15, 15}; // millimetres
     QStringList fontFamilies;
     double fontSize = 10;
 };

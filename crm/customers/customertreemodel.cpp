@@ -19,10 +19,10 @@ constexpr int HeadingRows = 1;
 
 const QStringList &linkerLabels()
 {
-    static const QStringList labels{
-        QStringLiteral("编号"),     QStringLiteral("联系人"),   QStringLiteral("生日"),     QStringLiteral("电话"),
-        QStringLiteral("移动电话"), QStringLiteral("家庭电话"), QStringLiteral("爱好"),     QStringLiteral("职位"),
-        QStringLiteral("电子邮件"), QStringLiteral("个人网站"), QStringLiteral("备注信息")};
+    static const QStringList labels{QStringLiteral("编号"),     QStringLiteral("联系人"),   QStringLiteral("生日"),
+                                    QStringLiteral("电话"),     QStringLiteral("移动电话"), QStringLiteral("家庭电话"),
+                                    QStringLiteral("爱好"),     QStringLiteral("职位"),     QStringLiteral("电子邮件"),
+                                    QStringLiteral("个人网站"), QStringLiteral("备注信息")};
     return labels;
 }
 
@@ -48,20 +48,21 @@ CustomerTreeModel::CustomerTreeModel(TDataSet &customers, TdmMain &dm, QObject *
 void CustomerTreeModel::connectSource()
 {
     QAbstractItemModel *source = m_customers.model();
-    // Rows fetched at the end come in as they are; anything else starts afresh.
+    // Rows fetched at the end come in as they are. Anything else the source
+    // does is taken as a new start once it is done, when the source is whole again.
+    const auto restart = [this] {
+        beginResetModel();
+        endResetModel();
+    };
+    connect(source, &QAbstractItemModel::modelReset, this, restart);
+    connect(source, &QAbstractItemModel::layoutChanged, this, restart);
+    connect(source, &QAbstractItemModel::rowsRemoved, this, restart);
     connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
             [this](const QModelIndex &, int first, int last) { beginInsertRows({}, first, last); });
     connect(source, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
-    for (auto signal : {&QAbstractItemModel::modelAboutToBeReset, &QAbstractItemModel::layoutAboutToBeChanged})
-        connect(source, signal, this, [this] { beginResetModel(); });
-    connect(source, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
-    connect(source, &QAbstractItemModel::layoutChanged, this, [this] { endResetModel(); });
-    connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { beginResetModel(); });
-    connect(source, &QAbstractItemModel::rowsRemoved, this, [this] { endResetModel(); });
-    connect(source, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &from, const QModelIndex &to) {
-                emit dataChanged(index(from.row(), from.column()), index(to.row(), to.column()));
-            });
+    connect(source, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
+        emit dataChanged(index(from.row(), from.column()), index(to.row(), to.column()));
+    });
 }
 
 QModelIndex CustomerTreeModel::index(int row, int column, const QModelIndex &parent) const

@@ -2,9 +2,13 @@
 
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
+#include "common/dictionaries/dictionaries.h"
+#include "common/dictionaries/tfrmsysparaset.h"
 #include "common/frame/commandicons.h"
 #include "common/login/loginsystem.h"
+#include "common/operators/tfrmoperator.h"
 #include "common/ui/messageseam.h"
+#include "crm/customers/tfrmcusterman.h"
 
 #include <QDockWidget>
 #include <QListWidget>
@@ -66,11 +70,50 @@ Tfrmmain::Tfrmmain(TdmMain &dm, MessageSeam &messages, QWidget *parent)
     buildSideBar();
     setRecordCountText(QStringLiteral("共:19039条记录"));
     connectSharedCommands();
-    connectCommand(QStringLiteral("客户信息管理"), [this] { openGroup(QStringLiteral("客户管理")); });
+    connectCommand(QStringLiteral("客户信息管理"), [this] {
+        openGroup(QStringLiteral("客户管理"));
+        openCustomers();
+    });
     connectCommand(QStringLiteral("客户活动管理"), [this] { openGroup(QStringLiteral("客户管理")); });
     connectCommand(QStringLiteral("产品信息管理"), [this] { openGroup(QStringLiteral("产品管理")); });
     connectCommand(QStringLiteral("合同信息管理"), [this] { openGroup(QStringLiteral("合同管理")); });
     connectCommand(QStringLiteral("销售信息管理"), [this] { openGroup(QStringLiteral("销售管理")); });
+    connectScreenCommands();
+    connectCommand(QStringLiteral("系统参数管理"), [this] {
+        Tfrmsysparaset::execute(this->dm(), this->messages(), CrmDictionaries(), Tfrmsysparaset::DeleteKey::MenuOnly,
+                                this);
+    });
+    connectCommand(QStringLiteral("权限管理"), [this] {
+        openChild<TfrmOperator>([this] {
+            auto *screen = new TfrmOperator(this->dm(), this->messages());
+            connect(screen, &TfrmOperator::terminateRequested, this, &TMainFrame::terminateRequested);
+            return screen;
+        });
+    });
+}
+
+void Tfrmmain::connectScreenCommands()
+{
+    // Side-bar items that run a command of a screen: open it, then run the command.
+    for (const char *caption : {"打印客户信息列表", "打印客户资料卡"}) {
+        const QString command = QString::fromUtf8(caption);
+        connectCommand(command, [this, command] { openCustomers()->commandAction(command)->trigger(); });
+    }
+}
+
+Tfrmcusterman *Tfrmmain::openCustomers()
+{
+    return openChild<Tfrmcusterman>([this] {
+        auto *screen = new Tfrmcusterman(dm(), messages());
+        connect(screen, &Tfrmcusterman::recordCountChanged, this, &TMainFrame::setRecordCountText);
+        connect(screen, &Tfrmcusterman::printRightsRead, this, [this](bool list, bool card) {
+            QListWidget *items = groupItems(QStringLiteral("客户管理"));
+            items->item(3)->setFlags(list ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags);
+            items->item(4)->setFlags(card ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags);
+        });
+        screen->FormCreate();
+        return screen;
+    });
 }
 
 void Tfrmmain::buildMenusAndBars()

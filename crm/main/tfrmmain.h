@@ -7,6 +7,8 @@ class QToolBox;
 
 namespace orvo::crm {
 
+class Tfrmcusterman;
+
 // The main window of the CRM client: menus, three toolbars, the side bar
 // gbars with its four groups, and the permission gating of its commands.
 class Tfrmmain : public TMainFrame
@@ -26,6 +28,9 @@ public:
 
     void setcontrol(bool apply);
 
+    // The customer screen, opened or brought forward.
+    Tfrmcusterman *openCustomers();
+
 public slots:
     void loginSequence() override;
 
@@ -37,6 +42,7 @@ private:
     void buildSideBar();
     void addGroup(const QString &caption, const QString &openCommand, const QStringList &items);
     void onGroupChanged(int index);
+    void connectScreenCommands();
 
     QToolBox *m_gbars;
     QStringList m_groupCommands; // the command that opening each group runs

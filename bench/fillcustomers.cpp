@@ -1,0 +1,480 @@
+// Fills an existing suite database with generated customers and two contact
+// persons each, for the customer-screen benchmark:
+//   orvo_bench_fill --server TARGET [--os-auth] --customers N [--seed S]
+// Without --os-auth the lines "login=..." and "password=..." are read from
+// standard input. Keys continue after the rows already stored. Everything is
+// written in one transaction with multi-row INSERT statements.
+#include "bench/benchconnection.h"
+#include "common/data/dberror.h"
+#include "common/data/dmmain.h"
+#include "common/data/transaction.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cmath>
+#include <cstdio>
+
+using namespace orvo;
+
+namespace {
+
+struct Word
+{
+    const char *text;
+    const char *pinyin;
+};
+
+// Trade names of companies.
+const Word brands[] = {
+    {"华信", "huaxin"},     {"恒通", "hengtong"},   {"瑞丰", "ruifeng"},   {"金达", "jinda"},
+    {"宏远", "hongyuan"},   {"新科", "xinke"},      {"天成", "tiancheng"}, {"鑫源", "xinyuan"},
+    {"永盛", "yongsheng"},  {"东方", "dongfang"},   {"嘉禾", "jiahe"},     {"富达", "fuda"},
+    {"中泰", "zhongtai"},   {"佳和", "jiahe"},      {"博远", "boyuan"},    {"正大", "zhengda"},
+    {"汇丰", "huifeng"},    {"长城", "changcheng"}, {"海纳", "haina"},     {"明德", "mingde"},
+    {"同创", "tongchuang"}, {"万达", "wanda"},      {"盛世", "shengshi"},  {"凯瑞", "kairui"},
+    {"联创", "lianchuang"}, {"广源", "guangyuan"},  {"诚信", "chengxin"},  {"顺发", "shunfa"},
+    {"开元", "kaiyuan"},    {"德润", "derun"},      {"安泰", "antai"},     {"兴业", "xingye"},
+    {"和信", "hexin"},      {"启明", "qiming"},     {"立信", "lixin"},     {"金桥", "jinqiao"},
+    {"远航", "yuanhang"},   {"华美", "huamei"},     {"百川", "baichuan"},  {"天宇", "tianyu"},
+    {"荣昌", "rongchang"},  {"聚力", "juli"},       {"骏马", "junma"},     {"润泽", "runze"},
+    {"晨光", "chenguang"},  {"国泰", "guotai"},     {"信达", "xinda"},     {"恒昌", "hengchang"},
+    {"鼎盛", "dingsheng"},  {"沃德", "wode"},
+};
+
+// Lines of business, with the word for the e-mail domain.
+const Word industries[] = {
+    {"科技", "tech"},         {"贸易", "trade"},          {"机械制造", "machine"}, {"电子", "elec"},
+    {"化工", "chem"},         {"纺织", "textile"},        {"建材", "build"},       {"物流", "logistics"},
+    {"食品", "food"},         {"医药", "pharma"},         {"软件", "soft"},        {"信息技术", "it"},
+    {"环保科技", "eco"},      {"汽车配件", "auto"},       {"服饰", "fashion"},     {"家具", "furniture"},
+    {"印刷", "print"},        {"包装", "pack"},           {"照明", "light"},       {"光电", "opto"},
+    {"新材料", "material"},   {"精密仪器", "instrument"}, {"通信设备", "telecom"}, {"农业发展", "agri"},
+    {"餐饮管理", "catering"}, {"广告传媒", "media"},      {"建筑工程", "cons"},    {"文化传播", "culture"},
+    {"教育咨询", "edu"},      {"商贸", "trading"},
+};
+
+const char *const companySuffixes[] = {"有限公司", "有限公司", "有限公司", "股份有限公司", "有限责任公司"};
+const char *const districts[] = {"高新区", "经济开发区", "工业园区", "新区", "城区", "开发区", "城南区", "城北区"};
+const char *const roads[]
+    = {"人民路", "中山路",   "解放路",   "建设路", "长江路", "黄河路", "和平路", "新华路", "文化路", "创业路",
+       "科技路", "工业大道", "滨江大道", "学府路", "东风路", "胜利路", "青年路", "团结路", "光明路", "友谊路"};
+const char *const mailboxes[] = {"info", "sales", "service", "contact", "office"};
+
+const Word surnames[] = {
+    {"王", "wang"},     {"李", "li"},     {"张", "zhang"}, {"刘", "liu"},   {"陈", "chen"}, {"杨", "yang"},
+    {"黄", "huang"},    {"赵", "zhao"},   {"吴", "wu"},    {"周", "zhou"},  {"徐", "xu"},   {"孙", "sun"},
+    {"马", "ma"},       {"朱", "zhu"},    {"胡", "hu"},    {"郭", "guo"},   {"何", "he"},   {"高", "gao"},
+    {"林", "lin"},      {"罗", "luo"},    {"郑", "zheng"}, {"梁", "liang"}, {"谢", "xie"},  {"宋", "song"},
+    {"唐", "tang"},     {"许", "xu"},     {"韩", "han"},   {"冯", "feng"},  {"邓", "deng"}, {"曹", "cao"},
+    {"欧阳", "ouyang"}, {"司马", "sima"},
+};
+
+const Word givenNames[] = {
+    {"伟", "wei"},        {"芳", "fang"},      {"娜", "na"},        {"敏", "min"},        {"静", "jing"},
+    {"丽", "li"},         {"强", "qiang"},     {"磊", "lei"},       {"军", "jun"},        {"洋", "yang"},
+    {"勇", "yong"},       {"艳", "yan"},       {"杰", "jie"},       {"娟", "juan"},       {"涛", "tao"},
+    {"明", "ming"},       {"超", "chao"},      {"秀英", "xiuying"}, {"霞", "xia"},        {"平", "ping"},
+    {"刚", "gang"},       {"桂英", "guiying"}, {"建华", "jianhua"}, {"志强", "zhiqiang"}, {"海燕", "haiyan"},
+    {"晓东", "xiaodong"}, {"文博", "wenbo"},   {"子轩", "zixuan"},  {"雨婷", "yuting"},   {"浩然", "haoran"},
+};
+
+const char *const hobbies[]
+    = {"羽毛球", "乒乓球", "旅游", "摄影", "钓鱼", "书法", "围棋", "登山", "游泳", "读书", "音乐", "高尔夫"};
+
+// Used when the database's own dictionaries are empty.
+const char *const fallbackTypes[] = {"重点客户", "普通客户", "潜在客户", "代理商", "合作伙伴"};
+const char *const fallbackSources[] = {"电话营销", "老客户介绍", "展会", "网站咨询", "招投标"};
+const char *const fallbackStates[] = {"初步接触", "意向客户", "正式签约", "长期合作"};
+const char *const fallbackVocations[] = {"制造业", "批发零售", "信息技术", "建筑工程", "物流运输"};
+const char *const fallbackPositions[] = {"总经理", "副总经理", "采购经理", "财务经理", "销售经理", "技术主管"};
+
+struct City
+{
+    QString name;
+    QString shortName; // as in company names
+    QString areaCode;
+    QString postcode;
+    QString province;
+    QString pinyin;
+};
+
+struct Dictionaries
+{
+    QStringList types;
+    QStringList sources;
+    QStringList states;
+    QStringList vocations;
+    QStringList positions;
+    QList<City> cities;
+};
+
+template<size_t N>
+QStringList texts(const char *const (&list)[N])
+{
+    QStringList result;
+    for (const char *text : list)
+        result << QString::fromUtf8(text);
+    return result;
+}
+
+QStringList readColumn(TdmMain &dm, const QString &sql, const QStringList &fallback)
+{
+    QStringList values;
+    QSqlQuery query = dm.exec(sql);
+    while (query.next()) {
+        const QString value = query.value(0).toString().trimmed();
+        if (!value.isEmpty())
+            values << value;
+    }
+    return values.isEmpty() ? fallback : values;
+}
+
+// The name a company takes from its city: "苏州" for 苏州市, "恩施" for
+// 恩施土家族苗族自治州, "阿里" for 阿里地区.
+QString shortCityName(const QString &city)
+{
+    static const char *const peoples[] = {"土家", "苗族", "藏族", "羌族", "彝族", "布依", "侗族", "哈尼",     "壮族",
+                                          "傣族", "白族", "景颇", "傈僳", "回族", "蒙古", "朝鲜", "柯尔克孜", "哈萨克"};
+    if (city.endsWith(QStringLiteral("自治州"))) {
+        qsizetype cut = city.size();
+        for (const char *people : peoples) {
+            const qsizetype at = city.indexOf(QString::fromUtf8(people));
+            if (at > 0)
+                cut = qMin(cut, at);
+        }
+        return city.left(cut);
+    }
+    for (const QString &suffix :
+         {QStringLiteral("地区"), QStringLiteral("市"), QStringLiteral("县"), QStringLiteral("盟")})
+        if (city.endsWith(suffix) && city.size() > suffix.size() + 1)
+            return city.chopped(suffix.size());
+    return city;
+}
+
+Dictionaries readDictionaries(TdmMain &dm)
+{
+    Dictionaries d;
+    d.types = readColumn(dm, QStringLiteral("SELECT type FROM custermtype ORDER BY idnum"), texts(fallbackTypes));
+    d.sources = readColumn(dm, QStringLiteral("SELECT srcname FROM custermsrc ORDER BY idnum"), texts(fallbackSources));
+    d.states = readColumn(dm, QStringLiteral("SELECT state FROM custermstate ORDER BY idnum"), texts(fallbackStates));
+    d.vocations
+        = readColumn(dm, QStringLiteral("SELECT vocationname FROM vocation ORDER BY idnum"), texts(fallbackVocations));
+    d.positions = readColumn(dm, QStringLiteral("SELECT name FROM ocupyinfo ORDER BY idnum"), texts(fallbackPositions));
+    QSqlQuery cities = dm.exec(
+        QStringLiteral("SELECT cityinfo, qh, yb, provice, pym FROM cityinfo WHERE country = ? ORDER BY idnum"),
+        {QStringLiteral("中国")});
+    while (cities.next()) {
+        City city{cities.value(0).toString(), {},
+                  cities.value(1).toString(), cities.value(2).toString(),
+                  cities.value(3).toString(), cities.value(4).toString().toLower()};
+        if (city.name.isEmpty())
+            continue;
+        city.shortName = shortCityName(city.name);
+        d.cities << city;
+    }
+    if (d.cities.isEmpty()) {
+        d.cities = {{QStringLiteral("北京市"), QStringLiteral("北京"), QStringLiteral("010"), QStringLiteral("100000"),
+                     QStringLiteral("北京市"), QStringLiteral("bjs")},
+                    {QStringLiteral("上海市"), QStringLiteral("上海"), QStringLiteral("021"), QStringLiteral("200000"),
+                     QStringLiteral("上海市"), QStringLiteral("shs")},
+                    {QStringLiteral("苏州市"), QStringLiteral("苏州"), QStringLiteral("0512"), QStringLiteral("215000"),
+                     QStringLiteral("江苏省"), QStringLiteral("szs")},
+                    {QStringLiteral("杭州市"), QStringLiteral("杭州"), QStringLiteral("0571"), QStringLiteral("310000"),
+                     QStringLiteral("浙江省"), QStringLiteral("hzs")}};
+    }
+    return d;
+}
+
+// The numeric maximum of the keys made only of digits; 0 for none.
+qint64 maxNumericKey(TdmMain &dm, const QString &sql)
+{
+    qint64 max = 0;
+    QSqlQuery query = dm.exec(sql);
+    while (query.next()) {
+        bool ok = false;
+        const qint64 n = query.value(0).toString().trimmed().toLongLong(&ok);
+        if (ok && n > max)
+            max = n;
+    }
+    return max;
+}
+
+class Generator
+{
+public:
+    Generator(const Dictionaries &d, quint32 seed)
+        : m_d(d)
+        , m_random(seed)
+    {}
+
+    // One custerminfo row in table order; domain and area code are kept for the contacts.
+    QVariantList customer(const QString &idnum, QString &domain, QString &areaCode)
+    {
+        const City &city = pick(m_d.cities);
+        const Word &brand = pick(brands);
+        const Word &industry = pick(industries);
+        const QString brandText = QString::fromUtf8(brand.text);
+        const QString industryText = QString::fromUtf8(industry.text);
+        const QString name = city.shortName + brandText + industryText + QString::fromUtf8(pick(companySuffixes));
+
+        domain = QString::fromLatin1(brand.pinyin) + QString::fromLatin1(industry.pinyin);
+        if (m_random.bounded(2))
+            domain = city.pinyin.left(2) + domain;
+        domain += m_random.bounded(3) ? QStringLiteral(".com.cn") : QStringLiteral(".com");
+        const QString mail = QString::fromLatin1(pick(mailboxes)) + QLatin1Char('@') + domain;
+        QString web = QStringLiteral("www.") + domain;
+        if (web.size() > 20)
+            web = QStringLiteral("www.%1.cn").arg(QString::fromLatin1(brand.pinyin));
+
+        const bool municipality = city.province == city.name;
+        const QString address
+            = (municipality ? QString() : city.province) + city.name + QString::fromUtf8(pick(districts))
+              + QString::fromUtf8(pick(roads)) + QStringLiteral("%1号").arg(1 + m_random.bounded(999))
+              + (m_random.bounded(3) == 0 ? QStringLiteral("%1栋%2室")
+                                                .arg(1 + m_random.bounded(20))
+                                                .arg(101 + m_random.bounded(20) * 100 + m_random.bounded(20))
+                                          : QString());
+        areaCode = city.areaCode;
+        const QString tel = city.areaCode + QLatin1Char('-') + digits(8, true);
+        const QString fax = city.areaCode + QLatin1Char('-') + digits(8, true);
+        const QString smsgate = m_random.bounded(10) < 3 ? QString() : QStringLiteral("1065") + digits(8, false);
+        const double income = qRound(std::pow(10.0, 1.0 + 4.0 * m_random.generateDouble()) * 100) / 100.0;
+        const int workers = int(std::pow(10.0, 0.7 + 3.0 * m_random.generateDouble()));
+        const QString bz = QStringLiteral("%1%2%3行业客户，主营%3相关产品与服务，%4年成立，员工约%5人。")
+                               .arg(city.shortName, brandText, industryText)
+                               .arg(1985 + m_random.bounded(38))
+                               .arg(workers);
+        const int release = m_random.bounded(10);
+        const QString sq = release < 7 ? QStringLiteral("公开") : release < 9 ? QStringLiteral("未公开") : QString();
+
+        return {idnum,
+                name,
+                brandText,
+                QStringLiteral("中国"),
+                QStringLiteral("86"),
+                city.province,
+                city.name,
+                city.postcode,
+                city.areaCode,
+                mail,
+                web,
+                income,
+                workers,
+                pick(m_d.vocations),
+                pick(m_d.types),
+                pick(m_d.sources),
+                pick(m_d.states),
+                address,
+                tel,
+                fax,
+                smsgate,
+                digits(8, true),
+                bz,
+                sq};
+    }
+
+    // One linker row in table order.
+    QVariantList linker(const QString &idnum, const QString &linkid, const QString &areaCode, const QString &domain)
+    {
+        const Word &surname = pick(surnames);
+        const Word &given = pick(givenNames);
+        const QString name = QString::fromUtf8(surname.text) + QString::fromUtf8(given.text);
+        const QDateTime birth(QDate(1960 + m_random.bounded(40), 1 + m_random.bounded(12), 1 + m_random.bounded(28)),
+                              QTime(0, 0));
+        const QString position = pick(m_d.positions);
+        QString love = QString::fromUtf8(pick(hobbies));
+        if (m_random.bounded(2))
+            love += QStringLiteral("、") + QString::fromUtf8(pick(hobbies));
+        return {idnum,
+                linkid,
+                name,
+                birth,
+                phone(areaCode),
+                QStringLiteral("1%1%2").arg(QStringLiteral("3578").at(m_random.bounded(4))).arg(digits(9, false)),
+                m_random.bounded(2) ? phone(areaCode) : QString(),
+                love,
+                position,
+                QString::fromLatin1(surname.pinyin) + QString::fromLatin1(given.pinyin) + QLatin1Char('@') + domain,
+                QString(),
+                m_random.bounded(4) ? QString() : QStringLiteral("%1，负责业务联络").arg(position)};
+    }
+
+private:
+    template<typename T>
+    const T &pick(const QList<T> &list)
+    {
+        return list.at(m_random.bounded(qsizetype(list.size())));
+    }
+    template<typename T, size_t N>
+    const T &pick(const T (&list)[N])
+    {
+        return list[m_random.bounded(quint32(N))];
+    }
+
+    QString digits(int count, bool nonZeroFirst)
+    {
+        QString text;
+        text.reserve(count);
+        for (int i = 0; i < count; ++i)
+            text += QLatin1Char(char('0' + (i == 0 && nonZeroFirst ? 1 + m_random.bounded(9) : m_random.bounded(10))));
+        return text;
+    }
+
+    // linker telephone columns hold 12 characters.
+    QString phone(const QString &areaCode)
+    {
+        const QString number = digits(8, true);
+        QString text = areaCode + QLatin1Char('-') + number;
+        if (text.size() > 12)
+            text = areaCode + number;
+        return text.size() > 12 ? number : text;
+    }
+
+    const Dictionaries &m_d;
+    QRandomGenerator m_random;
+};
+
+// A multi-row INSERT prepared once for `rows` rows and run again with new values.
+class BatchInsert
+{
+public:
+    BatchInsert(TdmMain &dm, const QString &table, int columns)
+        : m_dm(dm)
+        , m_table(table)
+        , m_columns(columns)
+    {}
+
+    void run(const QList<QVariantList> &rows)
+    {
+        if (rows.isEmpty())
+            return;
+        if (rows.size() != m_preparedRows) {
+            m_query = QSqlQuery(m_dm.cnnMain());
+            QString one = QStringLiteral("(?");
+            for (int i = 1; i < m_columns; ++i)
+                one += QStringLiteral(",?");
+            one += QLatin1Char(')');
+            QStringList all(rows.size(), one);
+            if (!m_query.prepare(QStringLiteral("INSERT INTO %1 VALUES %2").arg(m_table, all.join(QLatin1Char(',')))))
+                throw DbError(m_query.lastError());
+            m_preparedRows = int(rows.size());
+        }
+        int at = 0;
+        for (const QVariantList &row : rows)
+            for (const QVariant &value : row)
+                m_query.bindValue(at++, value);
+        if (!m_query.exec())
+            throw DbError(m_query.lastError());
+    }
+
+private:
+    TdmMain &m_dm;
+    QString m_table;
+    int m_columns;
+    QSqlQuery m_query;
+    int m_preparedRows = 0;
+};
+
+constexpr int CustomersPerStatement = 200;
+constexpr int ContactsPerCustomer = 2;
+
+void say(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
+int usage()
+{
+    say(QStringLiteral("usage: orvo_bench_fill --server TARGET [--os-auth] --customers N [--seed S]\n"
+                       "without --os-auth, \"login=...\" and \"password=...\" lines are read from standard input"));
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    bool ok = false;
+    const int customers = bench::OptionValue(arguments, QStringLiteral("--customers")).toInt(&ok);
+    if (!ok || customers <= 0)
+        return usage();
+    const quint32 seed = bench::OptionValue(arguments, QStringLiteral("--seed"), QStringLiteral("1")).toUInt();
+    const bench::BenchTarget target = bench::ReadBenchTarget(arguments);
+    if (!target.error.isEmpty()) {
+        say(target.error);
+        return usage();
+    }
+
+    TdmMain dm;
+    try {
+        dm.open(target.params);
+    } catch (const DbError &error) {
+        say(QStringLiteral("cannot connect: %1").arg(error.serverText()));
+        return 1;
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastLinkid = 0;
+    try {
+        const Dictionaries dictionaries = readDictionaries(dm);
+        Generator generate(dictionaries, seed);
+        Transaction transaction(dm);
+        qint64 nextCustomer = maxNumericKey(dm, QStringLiteral("SELECT idnum FROM custerminfo")) + 1;
+        lastLinkid = maxNumericKey(dm, QStringLiteral("SELECT linkid FROM linker"));
+        BatchInsert customerInsert(dm, QStringLiteral("custerminfo"), 24);
+        BatchInsert linkerInsert(dm, QStringLiteral("linker"), 12);
+        QList<QVariantList> customerRows;
+        QList<QVariantList> linkerRows;
+        for (int done = 0; done < customers;) {
+            customerRows.clear();
+            linkerRows.clear();
+            const int chunk = qMin(CustomersPerStatement, customers - done);
+            for (int i = 0; i < chunk; ++i) {
+                const QString idnum = QStringLiteral("%1").arg(nextCustomer++, 12, 10, QLatin1Char('0'));
+                QString domain;
+                QString areaCode;
+                customerRows << generate.customer(idnum, domain, areaCode);
+                for (int c = 0; c < ContactsPerCustomer; ++c)
+                    linkerRows << generate.linker(
+                        idnum, QStringLiteral("%1").arg(++lastLinkid, 4, 10, QLatin1Char('0')), areaCode, domain);
+            }
+            customerInsert.run(customerRows);
+            linkerInsert.run(linkerRows);
+            done += chunk;
+        }
+        transaction.commit();
+    } catch (const DbError &error) {
+        say(QStringLiteral("nothing was stored: %1").arg(error.serverText()));
+        if (lastLinkid > 9999)
+            say(QStringLiteral("contact numbers reach %1, more than the four characters of the delivered "
+                               "linker.linkid: build the bench database from the widened schema "
+                               "(bench/run-customers.sh does)")
+                    .arg(lastLinkid));
+        return 1;
+    }
+    const qint64 insertMs = clock.elapsed();
+
+    // Fresh statistics and a folded-in log, so that every timed run reads the same files.
+    clock.restart();
+    try {
+        if (dm.engine() == Engine::SQLite) {
+            dm.exec(QStringLiteral("ANALYZE"));
+            dm.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        } else {
+            dm.exec(QStringLiteral("VACUUM ANALYZE custerminfo, linker"));
+        }
+    } catch (const DbError &error) {
+        say(QStringLiteral("warning: statistics not refreshed: %1").arg(error.serverText()));
+    }
+    std::printf("customers=%d contacts=%d fill_ms=%lld analyze_ms=%lld\n", customers, customers * ContactsPerCustomer,
+                insertMs, clock.elapsed());
+    return 0;
+}

@@ -1,0 +1,204 @@
+// The customer screen on the engine of the run: the listing, the public
+// restriction, the type filter, publishing, deleting and the nested contacts.
+#include "common/data/dmmain.h"
+#include "crm/customers/customertreemodel.h"
+#include "crm/customers/tfrmcusterman.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/testdatabase.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTreeView>
+
+using namespace orvo;
+using namespace orvo::crm;
+
+namespace {
+
+struct Customer
+{
+    const char *idnum;
+    const char *name;
+    const char *type;
+    const char *release;
+};
+
+const Customer customers[] = {
+    {"000000000001", "南京华联'商贸'有限公司", "重点客户", "公开"},
+    {"000000000002", "苏州100%_精工;有限公司", "一般客户", "公开"},
+    {"000000000003", "杭州未公开科技", "重点客户", "未公开"},
+    {"000000000004", "上海新客户", "重点客户", ""},
+};
+
+} // namespace
+
+class TstCustomerScreen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_messages = test::ScriptedMessages();
+        m_db = std::make_unique<test::TestDatabase>();
+        TdmMain &dm = m_db->dm();
+        dm.exec(QStringLiteral("INSERT INTO custermtype (idnum, type) VALUES ('01', '重点客户'), ('02', '一般客户')"));
+        for (const Customer &c : customers)
+            dm.exec(QStringLiteral("INSERT INTO custerminfo (idnum, custerm, ctype, sq) VALUES (?, ?, ?, ?)"),
+                    {QString::fromUtf8(c.idnum), QString::fromUtf8(c.name), QString::fromUtf8(c.type),
+                     QString::fromUtf8(c.release)});
+        const QList<QStringList> linkers{{"000000000001", "0001", "赵六"},
+                                         {"000000000001", "0002", "王五"},
+                                         {"000000000001", "0003", "李四"},
+                                         {"000000000002", "0004", "张三"}};
+        for (const QStringList &l : linkers)
+            dm.exec(QStringLiteral("INSERT INTO linker (idnum, linkid, personname) VALUES (?, ?, ?)"),
+                    {l[0], l[1], l[2]});
+        dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
+        dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES ('clerk', '00000001')"));
+        dm.session.LoginOperator = QStringLiteral("clerk");
+    }
+    void cleanup() { m_db.reset(); }
+
+    void publicRestrictionAppliesToEveryOpening()
+    {
+        grant({"1903001"});
+        Tfrmcusterman screen(m_db->dm(), m_messages);
+        QSignalSpy count(&screen, &Tfrmcusterman::recordCountChanged);
+        screen.FormCreate();
+        QCOMPARE(count.last().first().toString(), QStringLiteral("共有：2条记录"));
+        QVERIFY(!screen.commandAction(QStringLiteral("公开当前所有客户信息"))->isVisible());
+        QVERIFY(!screen.commandAction(QStringLiteral("修改客户信息"))->isEnabled());
+        QVERIFY(screen.commandAction(QStringLiteral("添加客户信息"))->isEnabled());
+
+        // A filter or query cannot reveal an unpublished customer.
+        screen.btntypeChange(QStringLiteral("重点客户"));
+        QCOMPARE(count.last().first().toString(), QStringLiteral("共有：1条记录"));
+        screen.showOnlyCustomer(QStringLiteral("000000000003"));
+        QCOMPARE(count.last().first().toString(), QStringLiteral("共有：0条记录"));
+    }
+
+    void operatorWhoSeesAllGetsEverything()
+    {
+        grant({"1903011", "1903008"});
+        Tfrmcusterman screen(m_db->dm(), m_messages);
+        QSignalSpy count(&screen, &Tfrmcusterman::recordCountChanged);
+        screen.FormCreate();
+        QCOMPARE(count.last().first().toString(), QStringLiteral("共有：4条记录"));
+        QVERIFY(screen.commandAction(QStringLiteral("公开当前所有客户信息"))->isVisible());
+        QVERIFY(screen.commandAction(QStringLiteral("公开当前所有客户信息"))->isEnabled());
+    }
+
+    void typeFilterWithAwkwardTextAndPublishing()
+    {
+        grant({"1903011"});
+        TdmMain &dm = m_db->dm();
+        dm.exec(QStringLiteral("INSERT INTO custermtype (idnum, type) VALUES ('03', 'A''s 100%_类;型')"));
+        dm.exec(QStringLiteral("UPDATE custerminfo SET ctype = 'A''s 100%_类;型' WHERE idnum = '000000000004'"));
+        Tfrmcusterman screen(dm, m_messages);
+        QSignalSpy count(&screen, &Tfrmcusterman::recordCountChanged);
+        screen.FormCreate();
+        QCOMPARE(screen.btntype()->count(), 4);
+        screen.btntypeChange(QStringLiteral("A's 100%_类;型"));
+        QCOMPARE(count.last().first().toString(), QStringLiteral("共有：1条记录"));
+
+        // Publishing changes only the listed customers.
+        m_messages.confirmAnswers << true;
+        screen.btnrigthClick();
+        const auto release = [&dm](const char *idnum) {
+            return dm
+                .selectValue(QStringLiteral("SELECT sq FROM custerminfo WHERE idnum = ?"), {QString::fromLatin1(idnum)})
+                .toString();
+        };
+        QCOMPARE(release("000000000004"), QStringLiteral("公开"));
+        QCOMPARE(release("000000000003"), QStringLiteral("未公开"));
+
+        screen.btntypeChange(QStringLiteral("重点客户"));
+        m_messages.confirmAnswers << true;
+        screen.btnwgkClick();
+        QCOMPARE(release("000000000001"), QStringLiteral("未公开"));
+        QCOMPARE(release("000000000002"), QStringLiteral("公开"));
+        QCOMPARE(m_messages.said.last().text, QStringLiteral("确信将这些用户信息未公开！确信？"));
+    }
+
+    void deletingACustomerWritesTheLogRow()
+    {
+        grant({"1903011", "1903003"});
+        TdmMain &dm = m_db->dm();
+        Tfrmcusterman screen(dm, m_messages);
+        screen.FormCreate();
+        screen.selectCustomer(0);
+        m_messages.confirmAnswers << false;
+        screen.btndelClick(); // cancelled
+        QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM custerminfo")).toInt(), 4);
+
+        m_messages.confirmAnswers << true;
+        screen.btndelClick();
+        QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM custerminfo")).toInt(), 3);
+        QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM linker")).toInt(), 1);
+        QCOMPARE(dm.selectValue(QStringLiteral("SELECT cznr FROM czrz")).toString(),
+                 QStringLiteral("删除了客户信息:南京华联'商贸'有限公司"));
+    }
+
+    void customerDeletedElsewhereIsSaidSo()
+    {
+        grant({"1903011", "1903003"});
+        TdmMain &dm = m_db->dm();
+        Tfrmcusterman screen(dm, m_messages);
+        screen.FormCreate();
+        screen.selectCustomer(2);
+        dm.callProcedure(QStringLiteral("deletecust"), {QStringLiteral("000000000003")}); // another workstation
+        m_messages.confirmAnswers << true;
+        screen.btndelClick();
+        QCOMPARE(m_messages.said.last().kind, QStringLiteral("info"));
+        QVERIFY(m_messages.said.last().text.contains(QStringLiteral("不存在")));
+        QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM custerminfo")).toInt(), 3);
+        QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM czrz")).toInt(), 0);
+    }
+
+    void contactsAreNestedSortedByName()
+    {
+        grant({"1903011"});
+        Tfrmcusterman screen(m_db->dm(), m_messages);
+        screen.FormCreate();
+        screen.show();
+        // A model of its own for the checker: the screen's view fetches rows
+        // from inside the reset notifications it receives before the checker does.
+        CustomerTreeModel checked(screen.dstgrid(), m_db->dm());
+        QAbstractItemModelTester tester(&checked, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        CustomerTreeModel *model = screen.gridModel();
+        const QModelIndex first = model->index(0, 0);
+        QVERIFY(model->hasChildren(first));
+        screen.grid()->expand(first);
+        QCOMPARE(model->rowCount(first), 4); // heading + three
+        QCOMPARE(model->index(0, 1, first).data().toString(), QStringLiteral("联系人"));
+        QStringList names;
+        for (int row = 1; row < 4; ++row)
+            names << model->index(row, 1, first).data().toString();
+        QCOMPARE(names, (QStringList{"李四", "王五", "赵六"}));
+
+        // A contact row is current: the contact commands act on it, its customer is current.
+        screen.selectLinker(0, 1);
+        QCOMPARE(screen.dstgrid().value(QStringLiteral("idnum")).toString(), QStringLiteral("000000000001"));
+        m_messages.confirmAnswers << true;
+        screen.btndellinkerClick();
+        QCOMPARE(
+            m_db->dm().selectValue(QStringLiteral("SELECT COUNT(*) FROM linker WHERE personname = '王五'")).toInt(), 0);
+        QCOMPARE(m_db->dm().selectValue(QStringLiteral("SELECT cznr FROM czrz")).toString(),
+                 QStringLiteral("删除了客户联系人信息:王五"));
+    }
+
+private:
+    void grant(const QStringList &codes)
+    {
+        for (const QString &code : codes)
+            m_db->dm().exec(QStringLiteral("INSERT INTO czyqx VALUES ('clerk', ?)"), {code});
+    }
+
+    std::unique_ptr<test::TestDatabase> m_db;
+    test::ScriptedMessages m_messages;
+};
+
+ORVO_DATABASE_TEST_MAIN(TstCustomerScreen)
+#include "tst_customerscreen.moc"
