@@ -10,8 +10,10 @@ if [ ! -f "$bin/ORVO.db" ]; then
     bash scripts/make-demo.sh "$bin"
 fi
 
+# Report templates and the toolbar layouts are looked up in the current folder.
+cd "$bin"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found: starting on a virtual X server (xvfb-run)."
-    exec xvfb-run -a -s "-screen 0 1280x800x24" "$bin/orvocrm" "$@"
+    exec xvfb-run -a -s "-screen 0 1280x800x24" ./orvocrm "$@"
 fi
-exec "$bin/orvocrm" "$@"
+exec ./orvocrm "$@"

@@ -2,6 +2,7 @@
 
 #include "admin/main/tfrmmain.h"
 #include "common/data/dmmain.h"
+#include "common/frame/commandicons.h"
 #include "common/startup/chineselocale.h"
 #include "common/startup/singleinstance.h"
 #include "common/startup/tfrmsplash.h"
@@ -27,6 +28,7 @@ int RunAdminClient(QApplication &app)
     }
     QApplication::setStyle(new AsteriskStyle);
     UseChineseLocale(app);
+    QApplication::setWindowIcon(ApplicationIcon());
     // Hints in blue, 16 pixels high.
     app.setStyleSheet(QStringLiteral("QToolTip { color: blue; font-family: \"宋体\"; font-size: 16px; }"));
     auto splash = std::make_unique<TfrmSplash>(QStringLiteral("维护管理子系统4.1"));

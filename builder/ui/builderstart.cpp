@@ -4,6 +4,7 @@
 #include "builder/ui/tfrmmain.h"
 #include "builder/ui/tfrmpass.h"
 #include "common/data/dmmain.h"
+#include "common/frame/commandicons.h"
 #include "common/startup/chineselocale.h"
 #include "common/ui/asteriskstyle.h"
 #include "common/ui/messageseam.h"
@@ -28,6 +29,7 @@ int RunBuilder(QApplication &app)
     SetApplicationTitle(QStringLiteral("系统构造程序"));
     QApplication::setStyle(new AsteriskStyle);
     UseChineseLocale(app);
+    QApplication::setWindowIcon(ApplicationIcon());
     WidgetMessageSeam messages;
     QApplication::beep();
     QApplication::beep();

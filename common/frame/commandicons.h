@@ -9,6 +9,9 @@ namespace orvo {
 // with the caption's first character, so that every command is told apart.
 QIcon CommandIcon(const QString &caption);
 
+// The programs' own icon: the company between two customers.
+QIcon ApplicationIcon();
+
 // The tile repeated over the empty work area.
 QPixmap WorkAreaTile();
 

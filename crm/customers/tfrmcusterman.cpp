@@ -264,8 +264,13 @@ void Tfrmcusterman::dstgridAfterOpen()
     const int count
         = m_dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM (%1) listed").arg(opened.sql), opened.params).toInt();
     emit recordCountChanged(QStringLiteral("共有：%1条记录").arg(count));
-    if (m_grid->header()->count() > 0)
+    if (m_grid->header()->count() > 0) {
         m_grid->setColumnHidden(m_dstgrid.fieldIndex(QStringLiteral("sq")), true);
+        // Room for a whole customer number and a usual company name.
+        const QFontMetrics metrics = m_grid->fontMetrics();
+        m_grid->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("000000000000")) + 40);
+        m_grid->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("南京华联商贸有限公司")) + 16);
+    }
 }
 
 void Tfrmcusterman::readOrganisation()

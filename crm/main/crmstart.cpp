@@ -1,6 +1,7 @@
 #include "crm/main/crmstart.h"
 
 #include "common/data/dmmain.h"
+#include "common/frame/commandicons.h"
 #include "common/startup/chineselocale.h"
 #include "common/startup/tfrmsplash.h"
 #include "common/ui/asteriskstyle.h"
@@ -19,6 +20,7 @@ int RunCrmClient(QApplication &app)
 {
     QApplication::setStyle(new AsteriskStyle);
     UseChineseLocale(app);
+    QApplication::setWindowIcon(ApplicationIcon());
     auto splash = std::make_unique<TfrmSplash>(QStringLiteral("客户关系管理系统 V2.1"));
     splash->showAndPaint();
     WaitMs(1000);
