@@ -138,25 +138,6 @@ struct Figures
     int rows = 0;
 };
 
-// Scrolls the way a user drags the scroll bar to its end: the view fetches the
-// next rows each time it reaches the bottom.
-void scrollToEnd(QTreeView &grid, const bool &timedOut)
-{
-    QAbstractItemModel *model = grid.model();
-    int stalled = 0;
-    while (model->canFetchMore({}) && !timedOut) {
-        const int before = model->rowCount();
-        grid.scrollToBottom();
-        QCoreApplication::processEvents();
-        if (model->rowCount() == before && ++stalled == 3) {
-            say(QStringLiteral("warning: the view stopped fetching at row %1; fetching directly").arg(before));
-            model->fetchMore({});
-            stalled = 0;
-        }
-    }
-    grid.scrollToBottom();
-}
-
 bool lastRowVisible(QTreeView &grid)
 {
     const int rows = grid.model()->rowCount();
@@ -165,6 +146,88 @@ bool lastRowVisible(QTreeView &grid)
     const QRect last = grid.visualRect(grid.model()->index(rows - 1, 0));
     return last.isValid() && grid.viewport()->rect().intersects(last);
 }
+
+// Runs the measurement from the event loop, one step per turn and never in a
+// nested loop, so that layouts and paints come between the steps as they do
+// for a user.
+class Run
+{
+public:
+    Run(QApplication &app, QTreeView &grid, bool full, Figures &figures)
+        : m_app(app)
+        , m_grid(grid)
+        , m_full(full)
+        , m_figures(figures)
+    {
+        m_stepper.setInterval(0);
+        QObject::connect(&m_stepper, &QTimer::timeout, [this] { scrollStep(); });
+    }
+
+    // Called after every paint of the grid's viewport.
+    void afterPaint()
+    {
+        if (m_phase == Phase::FirstRows) {
+            if (m_grid.model()->rowCount() == 0 || !m_grid.indexAt(QPoint(1, 1)).isValid()
+                || m_figures.countText.isEmpty())
+                return;
+            m_figures.firstPaintMs = mainClock.elapsed();
+            m_figures.sinceExecMs = msSinceExec();
+            if (!m_full) {
+                finish(0);
+                return;
+            }
+            m_phase = Phase::Scrolling;
+            m_scrollClock.start();
+            m_stepper.start();
+        } else if (m_phase == Phase::LastRow && lastRowVisible(m_grid)) {
+            m_figures.scrollMs = m_scrollClock.elapsed();
+            m_figures.rows = m_grid.model()->rowCount();
+            finish(0);
+        }
+    }
+
+    void finish(int status)
+    {
+        m_phase = Phase::Done;
+        m_stepper.stop();
+        m_app.exit(status);
+    }
+
+private:
+    // As a user dragging the scroll bar to its end: the view fetches the next
+    // rows each time it reaches the bottom.
+    void scrollStep()
+    {
+        QAbstractItemModel *model = m_grid.model();
+        if (model->canFetchMore({})) {
+            const int before = model->rowCount();
+            m_grid.scrollToBottom();
+            if (model->rowCount() > before) {
+                m_stalled = 0;
+            } else if (++m_stalled == 3) {
+                say(QStringLiteral("warning: the view stopped fetching at row %1; fetching directly").arg(before));
+                model->fetchMore({});
+                m_stalled = 0;
+            }
+            return;
+        }
+        m_stepper.stop();
+        m_phase = Phase::LastRow;
+        m_grid.scrollToBottom();
+        m_grid.viewport()->update();
+    }
+
+    enum class Phase { FirstRows, Scrolling, LastRow, Done };
+
+    QApplication &m_app;
+    QTreeView &m_grid;
+    bool m_full;
+    Figures &m_figures;
+    Phase m_phase = Phase::FirstRows;
+    QTimer m_stepper;
+    QElapsedTimer m_scrollClock;
+    int m_stalled = 0;
+};
 
 } // namespace
 
@@ -218,44 +281,12 @@ int main(int argc, char *argv[])
     layout->addWidget(screen, 1);
     host.resize(1280, 800);
 
-    QTreeView &grid = *screen->grid();
-    bool scrolling = false;
-    bool lastRowPainted = false;
-    bool timedOut = false;
-    app.watchPaints(grid.viewport(), [&] {
-        if (figures.firstPaintMs < 0) {
-            if (grid.model()->rowCount() == 0 || !grid.indexAt(QPoint(1, 1)).isValid() || figures.countText.isEmpty())
-                return;
-            figures.firstPaintMs = mainClock.elapsed();
-            figures.sinceExecMs = msSinceExec();
-            QTimer::singleShot(0, &app, [&] {
-                if (mode == QLatin1String("first-paint")) {
-                    app.quit();
-                    return;
-                }
-                QElapsedTimer scroll;
-                scroll.start();
-                scrolling = true;
-                scrollToEnd(grid, timedOut);
-                QTimer wake; // processEvents returns at least this often
-                wake.start(50);
-                while (!lastRowPainted && !timedOut)
-                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-                if (timedOut)
-                    return;
-                figures.scrollMs = scroll.elapsed();
-                figures.rows = grid.model()->rowCount();
-                app.quit();
-            });
-        } else if (scrolling && !grid.model()->canFetchMore({}) && lastRowVisible(grid)) {
-            lastRowPainted = true;
-        }
-    });
+    Run run(app, *screen->grid(), mode == QLatin1String("full"), figures);
+    app.watchPaints(screen->grid()->viewport(), [&run] { run.afterPaint(); });
     // A run that never gets there is a failure, not a hang.
-    QTimer::singleShot(600000, &app, [&] {
+    QTimer::singleShot(600000, &app, [&run] {
         say(QStringLiteral("timed out"));
-        timedOut = true;
-        app.exit(3);
+        run.finish(3);
     });
 
     host.show();

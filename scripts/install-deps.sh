@@ -6,7 +6,7 @@ packages=(
     g++ cmake ninja-build pkg-config ccache
     qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev qt6-translations-l10n libgl-dev
     libsqlite3-dev sqlite3 libpq-dev libsodium-dev postgresql
-    fonts-noto-cjk xvfb xauth
+    fonts-noto-cjk fonts-droid-fallback xvfb xauth poppler-utils
 )
 
 missing=()
