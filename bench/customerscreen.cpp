@@ -7,6 +7,7 @@
 //                   its first rows and the record count has arrived
 //   since_exec_ms   the same moment counted from the start of the process
 //   count           the record count the screen reported
+//   rows_at_first_paint  rows read into the grid's model by then
 //   scroll_to_end_ms, rows   (full mode) scrolling the grid to its last row
 //   peak_rss_mb     the process's peak resident memory
 // --mode first-paint quits right after the first figure, for timing the whole process.
@@ -133,6 +134,7 @@ struct Figures
 {
     qint64 firstPaintMs = -1;
     double sinceExecMs = -1;
+    int firstRows = 0; // rows the grid's model held at the first paint
     QString countText;
     qint64 scrollMs = -1;
     int rows = 0;
@@ -172,6 +174,7 @@ public:
                 return;
             m_figures.firstPaintMs = mainClock.elapsed();
             m_figures.sinceExecMs = msSinceExec();
+            m_figures.firstRows = m_grid.model()->rowCount();
             if (!m_full) {
                 finish(0);
                 return;
@@ -298,8 +301,8 @@ int main(int argc, char *argv[])
 
     static const QRegularExpression number(QStringLiteral("\\d+"));
     const QString count = number.match(figures.countText).captured(0);
-    std::printf("first_paint_ms=%lld since_exec_ms=%.0f count=%s", figures.firstPaintMs, figures.sinceExecMs,
-                qPrintable(count.isEmpty() ? QStringLiteral("?") : count));
+    std::printf("first_paint_ms=%lld since_exec_ms=%.0f count=%s rows_at_first_paint=%d", figures.firstPaintMs,
+                figures.sinceExecMs, qPrintable(count.isEmpty() ? QStringLiteral("?") : count), figures.firstRows);
     if (figures.scrollMs >= 0)
         std::printf(" scroll_to_end_ms=%lld rows=%d", figures.scrollMs, figures.rows);
     std::printf(" peak_rss_mb=%.1f\n", peakRssMb());

@@ -453,7 +453,8 @@ int main(int argc, char *argv[])
         transaction.commit();
     } catch (const DbError &error) {
         say(QStringLiteral("nothing was stored: %1").arg(error.serverText()));
-        if (lastLinkid > 9999)
+        const QString text = error.serverText();
+        if (lastLinkid > 9999 && (text.contains(QStringLiteral("linkid")) || text.contains(QStringLiteral("(4)"))))
             say(QStringLiteral("contact numbers reach %1, more than the four characters of the delivered "
                                "linker.linkid: build the bench database from the widened schema "
                                "(bench/run-customers.sh does)")

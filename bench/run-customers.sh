@@ -133,19 +133,24 @@ client() { # engine
 timed() { # command... ; prints wall milliseconds, fails with the command
     local start
     start=$(now_ms)
-    "$@" >/dev/null
+    if ! "$@" >/dev/null; then
+        echo "failed: $*" >&2
+        return 1
+    fi
     echo $(($(now_ms) - start))
 }
 
-declare -A client_ms screen_ms scroll_ms rss_mb time_rss_mb count
+declare -A client_ms screen_ms scroll_ms rss_mb time_rss_mb count first_rows
 for engine in sqlite postgres; do
     echo "== $engine: $runs rounds, screen and client alternating"
     timed screen "$engine" first-paint >/dev/null # warm the caches once, untimed
     timed client "$engine" >/dev/null
     screens=() clients=()
     for round in $(seq "$runs"); do
-        screens+=("$(timed screen "$engine" first-paint)")
-        clients+=("$(timed client "$engine")")
+        ms=$(timed screen "$engine" first-paint)
+        screens+=("$ms")
+        ms=$(timed client "$engine")
+        clients+=("$ms")
         echo "  round $round: screen ${screens[-1]} ms, client ${clients[-1]} ms"
     done
     screen_ms[$engine]=$(median "${screens[@]}")
@@ -156,6 +161,7 @@ for engine in sqlite postgres; do
     scroll_ms[$engine]=$(figure scroll_to_end_ms "$line")
     rss_mb[$engine]=$(figure peak_rss_mb "$line")
     count[$engine]=$(figure count "$line")
+    first_rows[$engine]=$(figure rows_at_first_paint "$line")
     time_rss_mb[$engine]="-"
     if [ -x /usr/bin/time ]; then
         screen "$engine" full /usr/bin/time -v -o "$work/time-$engine.txt" >/dev/null
@@ -167,9 +173,13 @@ done
 echo
 echo "Customers: $customers, contact persons: $((customers * 2)); medians of $runs rounds; $(nproc) cores"
 echo "Fill: SQLite ${sqlite_fill_ms} ms, PostgreSQL ${pg_fill_ms} ms (whole fill program)"
-printf '%-11s %10s %10s %7s %17s %14s %15s %9s\n' engine "client ms" "screen ms" ratio "scroll-to-end ms" "peak RSS MB" "time -v RSS MB" count
+format='%-10s %10s %10s %6s %17s %12s %15s %8s %17s\n'
+# shellcheck disable=SC2059
+printf "$format" engine "client ms" "screen ms" ratio "scroll-to-end ms" "peak RSS MB" "time -v RSS MB" count \
+    "rows read at paint"
 for engine in sqlite postgres; do
     ratio=$(awk -v s="${screen_ms[$engine]}" -v c="${client_ms[$engine]}" 'BEGIN { printf "%.2f", s / c }')
-    printf '%-11s %10s %10s %7s %17s %14s %15s %9s\n' "$engine" "${client_ms[$engine]}" "${screen_ms[$engine]}" \
-        "$ratio" "${scroll_ms[$engine]}" "${rss_mb[$engine]}" "${time_rss_mb[$engine]}" "${count[$engine]}"
+    # shellcheck disable=SC2059
+    printf "$format" "$engine" "${client_ms[$engine]}" "${screen_ms[$engine]}" "$ratio" "${scroll_ms[$engine]}" \
+        "${rss_mb[$engine]}" "${time_rss_mb[$engine]}" "${count[$engine]}" "${first_rows[$engine]}"
 done

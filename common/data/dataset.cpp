@@ -217,7 +217,8 @@ QVariant TDataSet::valueAt(int row, const QString &field) const
         throw DbError(QStringLiteral("字段不存在：%1").arg(field));
     if (row < 0 || row >= m_proxy.rowCount())
         return {};
-    return m_source.record(sourceRow(row)).value(column);
+    // One cell, not the whole record: grids ask for this on every row they lay out.
+    return m_source.data(m_source.index(sourceRow(row), column), Qt::EditRole);
 }
 
 QSqlRecord TDataSet::recordAt(int row) const

@@ -1,13 +1,17 @@
 #include "common/login/loginwidgets.h"
 
 #include <QDialog>
+#include <QFormLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace orvo {
 
@@ -85,6 +89,41 @@ void TitleStrip::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton)
         m_dragging = false;
     QWidget::mouseReleaseEvent(event);
+}
+
+void LayOutBorderlessDialog(QDialog &dialog, const QString &title, const QList<LabelledField> &fields,
+                            const std::function<void()> &ok)
+{
+    auto *form = new QFormLayout;
+    form->setHorizontalSpacing(12);
+    form->setVerticalSpacing(7);
+    for (const LabelledField &field : fields)
+        form->addRow(field.label, field.field);
+
+    auto *okButton = new QPushButton(QStringLiteral("确定"), &dialog);
+    auto *closeButton = new QPushButton(QStringLiteral("关闭"), &dialog);
+    okButton->setAutoDefault(false);
+    closeButton->setAutoDefault(false);
+    QObject::connect(okButton, &QPushButton::clicked, &dialog, [ok] { ok(); });
+    QObject::connect(closeButton, &QPushButton::clicked, &dialog, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(closeButton);
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(28, 10, 28, 12);
+    body->setSpacing(8);
+    body->addLayout(form);
+    body->addStretch();
+    body->addLayout(buttons);
+
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    layout->addWidget(new TitleStrip(title, &dialog));
+    layout->addLayout(body);
+    CenterOnScreen(dialog);
 }
 
 void CenterOnScreen(QWidget &window)

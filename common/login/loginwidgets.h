@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QWidget>
+
+#include <functional>
 
 class QDialog;
 class QKeyEvent;
@@ -29,6 +32,17 @@ private:
     bool m_dragging = false;
     QPoint m_grabOffset;
 };
+
+// Lays out a borderless dialog of the CRM client: the drawn title strip, the
+// labelled fields, and "确定"/"关闭" (Enter belongs to the fields: it never
+// presses a button). "确定" runs `ok`, "关闭" rejects.
+struct LabelledField
+{
+    QString label;
+    QWidget *field;
+};
+void LayOutBorderlessDialog(QDialog &dialog, const QString &title, const QList<LabelledField> &fields,
+                            const std::function<void()> &ok);
 
 // Puts a top-level window in the middle of its screen.
 void CenterOnScreen(QWidget &window);

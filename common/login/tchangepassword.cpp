@@ -28,39 +28,11 @@ TChangePassWord::TChangePassWord(TdmMain &dm, MessageSeam &messages, const QStri
     for (QLineEdit *edit : {m_edtOldPassword, m_edtPassword1, m_edtPassword2})
         edit->setEchoMode(QLineEdit::Password);
 
-    auto *fields = new QFormLayout;
-    fields->setHorizontalSpacing(12);
-    fields->setVerticalSpacing(7);
-    fields->addRow(QStringLiteral("原密码"), m_edtOldPassword);
-    fields->addRow(QStringLiteral("新密码"), m_edtPassword1);
-    fields->addRow(QStringLiteral("确定密码"), m_edtPassword2);
-
-    // Enter belongs to the fields here: it never presses a button.
-    auto *ok = new QPushButton(QStringLiteral("确定"), this);
-    auto *close = new QPushButton(QStringLiteral("关闭"), this);
-    ok->setAutoDefault(false);
-    close->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &TChangePassWord::btnOkClick);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(close);
-
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(28, 10, 28, 12);
-    body->setSpacing(8);
-    body->addLayout(fields);
-    body->addStretch();
-    body->addLayout(buttons);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->setSpacing(0);
-    layout->addWidget(new TitleStrip(QStringLiteral("修改密码"), this));
-    layout->addLayout(body);
-
-    CenterOnScreen(*this);
+    LayOutBorderlessDialog(*this, QStringLiteral("修改密码"),
+                           {{QStringLiteral("原密码"), m_edtOldPassword},
+                            {QStringLiteral("新密码"), m_edtPassword1},
+                            {QStringLiteral("确定密码"), m_edtPassword2}},
+                           [this] { btnOkClick(); });
     m_edtOldPassword->setFocus();
 }
 

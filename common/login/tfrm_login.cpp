@@ -28,39 +28,11 @@ Tfrm_Login::Tfrm_Login(TdmMain &dm, MessageSeam &messages, const QString &server
     m_edtPassWord->setObjectName(QStringLiteral("edtPassWord"));
     m_edtPassWord->setEchoMode(QLineEdit::Password);
 
-    auto *fields = new QFormLayout;
-    fields->setHorizontalSpacing(12);
-    fields->setVerticalSpacing(7);
-    fields->addRow(QStringLiteral("服务器名"), m_edtServer);
-    fields->addRow(QStringLiteral("用户名称"), m_edtUserName);
-    fields->addRow(QStringLiteral("用户密码"), m_edtPassWord);
-
-    // Enter belongs to the fields here: it never presses a button.
-    auto *ok = new QPushButton(QStringLiteral("确定"), this);
-    auto *close = new QPushButton(QStringLiteral("关闭"), this);
-    ok->setAutoDefault(false);
-    close->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &Tfrm_Login::btnOkClick);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(close);
-
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(28, 10, 28, 12);
-    body->setSpacing(8);
-    body->addLayout(fields);
-    body->addStretch();
-    body->addLayout(buttons);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->setSpacing(0);
-    layout->addWidget(new TitleStrip(QStringLiteral("用户登陆"), this));
-    layout->addLayout(body);
-
-    CenterOnScreen(*this);
+    LayOutBorderlessDialog(*this, QStringLiteral("用户登陆"),
+                           {{QStringLiteral("服务器名"), m_edtServer},
+                            {QStringLiteral("用户名称"), m_edtUserName},
+                            {QStringLiteral("用户密码"), m_edtPassWord}},
+                           [this] { btnOkClick(); });
     (m_edtUserName->text().isEmpty() ? m_edtUserName : m_edtPassWord)->setFocus();
 }
 

@@ -90,6 +90,9 @@ QString CustomerTreeModel::customerNo(int row) const
 
 const QList<QSqlRecord> *CustomerTreeModel::loadedLinkers(int row) const
 {
+    // The view asks this of every row it lays out; nothing expanded, nothing to look up.
+    if (m_linkers.isEmpty())
+        return nullptr;
     const auto found = m_linkers.constFind(customerNo(row));
     return found == m_linkers.constEnd() ? nullptr : &found.value();
 }
@@ -129,7 +132,11 @@ bool CustomerTreeModel::canFetchMore(const QModelIndex &parent) const
 void CustomerTreeModel::fetchMore(const QModelIndex &parent)
 {
     if (!parent.isValid()) {
-        m_customers.model()->fetchMore({});
+        // Growing steps: the tree lays out all rows read so far after each step.
+        QAbstractItemModel *source = m_customers.model();
+        const int target = qMax(2 * source->rowCount(), 256);
+        while (source->rowCount() < target && source->canFetchMore({}))
+            source->fetchMore({});
         return;
     }
     if (!canFetchMore(parent))
