@@ -56,23 +56,14 @@ void Tfrmmain::openOperators()
 
 void Tfrmmain::buildMenusAndBars()
 {
-    addCommandMenu(QStringLiteral("文件系统"), {QStringLiteral("登录系统"), QStringLiteral("修改密码"), Separator,
-                                                QStringLiteral("注销当前用户"), Separator, QStringLiteral("退出系统")});
+    addFileMenu();
     addCommandMenu(QStringLiteral("业务功能"),
                    {QStringLiteral("部门管理"), QStringLiteral("员工管理"), Separator, QStringLiteral("用户权限管理"),
                     Separator, QStringLiteral("发送通知...")});
     addCommandMenu(QStringLiteral("日志管理"), {QStringLiteral("日志察看"), QStringLiteral("清除日志")});
-    addCommandMenu(QStringLiteral("系统管理"), {QStringLiteral("系统设置"), Separator, QStringLiteral("系统参数管理"),
-                                                QStringLiteral("通信录管理"), QStringLiteral("系统选项设置")});
-    addCommandMenu(QStringLiteral("常用工具"),
-                   {QStringLiteral("日历"), QStringLiteral("计算器"), QStringLiteral("记事本")});
-    addCommandMenu(QStringLiteral("窗口属性"), {QStringLiteral("排列窗口"), QStringLiteral("层叠窗口"),
-                                                QStringLiteral("垂直平铺"), QStringLiteral("水平平铺")});
-    addCommandMenu(QStringLiteral("关于本系统"), {QStringLiteral("关于本系统..."), QStringLiteral("在线帮助"),
-                                                  Separator, QStringLiteral("联系我们..."), QStringLiteral("其它...")});
+    addSystemMenus();
 
-    addCommandBar(QStringLiteral("主工具栏"), {QStringLiteral("登录系统"), Separator, QStringLiteral("修改密码"),
-                                               QStringLiteral("注销当前用户"), Separator, QStringLiteral("退出系统")});
+    addMainToolBar();
     addCommandBar(QStringLiteral("窗口工具栏"),
                   {QStringLiteral("部门管理"), QStringLiteral("员工管理"), QStringLiteral("用户权限管理"),
                    QStringLiteral("备份数据库"), Separator, QStringLiteral("层叠窗口"), QStringLiteral("发送通知..."),

@@ -115,6 +115,10 @@ protected:
     QMenu *addCommandMenu(const QString &title, const QStringList &captions);
     QToolBar *addCommandBar(const QString &name, const QStringList &captions);
     void connectCommand(const QString &caption, const std::function<void()> &slot);
+    // The menus and the main toolbar both clients have, around their own.
+    void addFileMenu();
+    void addSystemMenus();
+    QToolBar *addMainToolBar();
     void connectSharedCommands();
 
     // The permission codes the logged-in operator holds.

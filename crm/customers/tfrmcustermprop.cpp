@@ -2,6 +2,7 @@
 
 #include "common/data/dataset.h"
 #include "common/data/fieldformat.h"
+#include "common/login/loginwidgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -142,19 +143,14 @@ void Tfrmcustermprop::keyPressEvent(QKeyEvent *event)
 void Tfrmcustermprop::paintEvent(QPaintEvent *)
 {
     // Without a window frame the edge is drawn here.
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0xf4, 0xf7, 0xfb));
-    painter.setPen(QColor(0x4a, 0x6f, 0xa5));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    painter.fillRect(QRect(1, 1, width() - 2, 4), QColor(0x4a, 0x6f, 0xa5));
+    PaintBorderlessPanel(*this);
 }
 
 void Tfrmcustermprop::showEvent(QShowEvent *event)
 {
     if (!m_centred) {
         m_centred = true;
-        if (const QScreen *desktop = screen())
-            move(desktop->availableGeometry().center() - rect().center());
+        CenterOnScreen(*this);
     }
     QWidget::showEvent(event);
 }

@@ -4,6 +4,8 @@
 #include "common/ui/messageseam.h"
 #include "crm/customers/customerstore.h"
 
+#include "common/login/loginwidgets.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -194,23 +196,17 @@ void Tfrmnewacount::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void Tfrmnewacount::paintEvent(QPaintEvent *event)
+void Tfrmnewacount::paintEvent(QPaintEvent *)
 {
     // Without a window frame the edge is drawn here.
-    QDialog::paintEvent(event);
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0xe8, 0xef, 0xf8));
-    painter.setPen(QColor(0x4a, 0x6f, 0xa5));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    painter.fillRect(QRect(1, 1, width() - 2, 4), QColor(0x4a, 0x6f, 0xa5));
+    PaintBorderlessPanel(*this);
 }
 
 void Tfrmnewacount::showEvent(QShowEvent *event)
 {
     if (!m_centred) {
         m_centred = true;
-        if (const QScreen *desktop = screen())
-            move(desktop->availableGeometry().center() - rect().center());
+        CenterOnScreen(*this);
     }
     QDialog::showEvent(event);
 }

@@ -59,6 +59,12 @@ const QList<SideBarGroup> &sideBarGroups()
 
 constexpr int ItemCommandRole = Qt::UserRole + 1;
 
+// A disabled side-bar item can be neither clicked nor selected.
+void setItemEnabled(QListWidgetItem *item, bool enabled)
+{
+    item->setFlags(enabled ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags);
+}
+
 } // namespace
 
 Tfrmmain::Tfrmmain(TdmMain &dm, MessageSeam &messages, QWidget *parent)
@@ -108,8 +114,8 @@ Tfrmcusterman *Tfrmmain::openCustomers()
         connect(screen, &Tfrmcusterman::recordCountChanged, this, &TMainFrame::setRecordCountText);
         connect(screen, &Tfrmcusterman::printRightsRead, this, [this](bool list, bool card) {
             QListWidget *items = groupItems(QStringLiteral("客户管理"));
-            items->item(3)->setFlags(list ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags);
-            items->item(4)->setFlags(card ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags);
+            setItemEnabled(items->item(3), list);
+            setItemEnabled(items->item(4), card);
         });
         screen->FormCreate();
         return screen;
@@ -118,23 +124,14 @@ Tfrmcusterman *Tfrmmain::openCustomers()
 
 void Tfrmmain::buildMenusAndBars()
 {
-    addCommandMenu(QStringLiteral("文件系统"), {QStringLiteral("登录系统"), QStringLiteral("修改密码"), Separator,
-                                                QStringLiteral("注销当前用户"), Separator, QStringLiteral("退出系统")});
+    addFileMenu();
     addCommandMenu(QStringLiteral("业务功能"),
                    {QStringLiteral("产品信息管理"), Separator, QStringLiteral("客户信息管理"),
                     QStringLiteral("客户活动管理"), Separator, QStringLiteral("费用管理"), QStringLiteral("服务管理"),
                     Separator, QStringLiteral("合同信息管理"), Separator, QStringLiteral("销售信息管理")});
-    addCommandMenu(QStringLiteral("系统管理"), {QStringLiteral("系统设置"), Separator, QStringLiteral("系统参数管理"),
-                                                QStringLiteral("通信录管理"), QStringLiteral("系统选项设置")});
-    addCommandMenu(QStringLiteral("常用工具"),
-                   {QStringLiteral("日历"), QStringLiteral("计算器"), QStringLiteral("记事本")});
-    addCommandMenu(QStringLiteral("窗口属性"), {QStringLiteral("排列窗口"), QStringLiteral("层叠窗口"),
-                                                QStringLiteral("垂直平铺"), QStringLiteral("水平平铺")});
-    addCommandMenu(QStringLiteral("关于本系统"), {QStringLiteral("关于本系统..."), QStringLiteral("在线帮助"),
-                                                  Separator, QStringLiteral("联系我们..."), QStringLiteral("其它...")});
+    addSystemMenus();
 
-    addCommandBar(QStringLiteral("主工具栏"), {QStringLiteral("登录系统"), Separator, QStringLiteral("修改密码"),
-                                               QStringLiteral("注销当前用户"), Separator, QStringLiteral("退出系统")});
+    addMainToolBar();
     addCommandBar(QStringLiteral("窗口工具栏"),
                   {QStringLiteral("层叠窗口"), QStringLiteral("排列窗口"), QStringLiteral("垂直平铺"),
                    QStringLiteral("水平平铺"), Separator, QStringLiteral("关于本系统..."), QStringLiteral("在线帮助"),
@@ -271,8 +268,7 @@ void Tfrmmain::setcontrol(bool apply)
         if (gate.group)
             m_gbars->setItemEnabled(groupIndex(QString::fromUtf8(gate.group)), holds);
         if (gate.customerItem >= 0)
-            customers->item(gate.customerItem)
-                ->setFlags(holds ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags);
+            setItemEnabled(customers->item(gate.customerItem), holds);
     }
 }
 
