@@ -3,7 +3,7 @@
 # PostgreSQL server that lives only as long as this script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ORVO_BUILD_TYPE="${ORVO_BUILD_TYPE:-Debug}" bash scripts/build.sh
+bash scripts/build.sh
 
 source scripts/pg-private.sh
 pg_private_start
