@@ -3,7 +3,8 @@
 # first start makes a demo database; later starts reuse it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+# The programs, the delivered scripts and the report templates; not the tests.
+bash scripts/build.sh --target orvocrm orvoadmin orvobuild orvo_scripts orvo_reports
 
 bin=build/bin
 if [ ! -f "$bin/ORVO.db" ]; then
