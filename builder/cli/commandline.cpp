@@ -116,6 +116,10 @@ int build(const Options &options, const QHash<QString, QString> &secrets)
         say(QStringLiteral("请给出超级用户 sa 的口令（sa-password）。"));
         return 1;
     }
+    if (!options.database.isEmpty() && !TDatabaseBuilder::IsPlainDatabaseName(options.database)) {
+        say(PlainDatabaseNameText());
+        return 1;
+    }
     const QString demoPassword = secrets.value(QStringLiteral("demo-password"));
     if (!options.demo.isEmpty() && demoPassword.isEmpty()) {
         say(QStringLiteral("请给出演示操作员 demo 的口令（demo-password）。"));

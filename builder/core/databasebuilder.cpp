@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace orvo::builder {
 
@@ -109,13 +110,26 @@ void TDatabaseBuilder::Build(const QString &script, const QString &extraScript, 
         buildPostgres(script, extraScript, finish);
 }
 
+QString PlainDatabaseNameText()
+{
+    return QStringLiteral("数据库名只能由小写字母、数字和下划线组成，且不能以数字开头！");
+}
+
+bool TDatabaseBuilder::IsPlainDatabaseName(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
+    return plain.match(name).hasMatch();
+}
+
 void TDatabaseBuilder::buildPostgres(const QString &script, const QString &extraScript, const Finish &finish)
 {
+    if (!IsPlainDatabaseName(m_databaseName))
+        throw DbError(PlainDatabaseNameText());
     const bool exists
         = m_dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {m_databaseName})
               .toInt()
           > 0;
-    // CREATE DATABASE cannot run inside a transaction; the name is ours, not the user's.
+    // CREATE DATABASE cannot run inside a transaction, nor take its name as a value.
     if (!exists)
         m_dm.exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_databaseName));
     try {

@@ -12,6 +12,9 @@ class TdmMain;
 
 namespace orvo::builder {
 
+// What is said of a database name that is not plain.
+QString PlainDatabaseNameText();
+
 // What the builder's window asks for.
 struct BuildTarget
 {
@@ -42,6 +45,9 @@ public:
 
     // The PostgreSQL database to build (tests build others).
     void setDatabaseName(const QString &name) { m_databaseName = name; }
+    // Lower-case letters, digits and underscores, not starting with a digit:
+    // a name that goes into CREATE DATABASE as it stands.
+    static bool IsPlainDatabaseName(const QString &name);
 
     // Runs the script's batches, then the extra batches (demo data), then
     // `finish` (the logins), all in one transaction. Throws DbError after

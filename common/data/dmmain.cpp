@@ -5,9 +5,17 @@
 #include "common/data/sqlitelogins.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <libpq-fe.h>
+#include <unistd.h>
 
 namespace orvo {
 
@@ -23,6 +31,17 @@ QString uniqueConnectionName()
 
 constexpr int SqliteBusyTimeoutMs = 10000;
 constexpr int PostgresConnectTimeoutS = 10;
+
+// A new database file is its owner's alone: it holds every customer and the
+// login hashes. SQLite gives its journal files the same mode.
+void createPrivateFile(const QString &file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST)
+        throw DbError(QStringLiteral("不能创建数据库文件：%1").arg(file));
+    if (fd >= 0)
+        ::close(fd);
+}
 
 } // namespace
 
@@ -51,16 +70,17 @@ void TdmMain::open(const ConnectionParams &params)
 {
     close();
     m_params = params;
+    // Checked once and not kept, whether the login succeeded or not.
+    const auto forgetPassword = qScopeGuard([this] { m_params.password.clear(); });
     if (params.engine == Engine::SQLite)
         openSqlite();
     else
         openPostgres();
-    // Checked once; the password is not kept.
-    m_params.password.clear();
 }
 
 void TdmMain::close()
 {
+    m_failedStatements.clear();
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     QSqlDatabase db = cnnMain();
@@ -73,6 +93,8 @@ void TdmMain::openSqlite()
     const QString &file = m_params.sqliteFile;
     if (!m_params.createSqliteFile && !QFileInfo::exists(file))
         throw DbError(QStringLiteral("数据库文件不存在：%1").arg(file));
+    if (m_params.createSqliteFile)
+        createPrivateFile(file);
     QSqlDatabase::removeDatabase(m_connectionName);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(file);
@@ -128,7 +150,39 @@ void TdmMain::openPostgres()
     db.setPassword(QString());
     if (!opened)
         throw DbError(db.lastError());
-    exec(QStringLiteral("SET client_min_messages TO warning"));
+    try {
+        exec(QStringLiteral("SET client_min_messages TO warning"));
+    } catch (const DbError &) {
+        close();
+        throw;
+    }
+}
+
+PGconn *TdmMain::postgresHandle() const
+{
+    const QVariant handle = cnnMain().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        throw DbError(QStringLiteral("不是 PostgreSQL 连接"));
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
+bool TdmMain::inFailedTransaction() const
+{
+    return engine() == Engine::PostgreSQL && isOpen() && PQtransactionStatus(postgresHandle()) == PQTRANS_INERROR;
+}
+
+void TdmMain::keepFailedStatement(QSqlQuery &query)
+{
+    // A statement prepared on the server is freed when its query goes, but a
+    // failed transaction refuses that too; it is freed once the transaction ends.
+    if (inFailedTransaction())
+        m_failedStatements.push_back(std::move(query));
+}
+
+void TdmMain::releaseFailedStatements()
+{
+    if (!m_failedStatements.empty() && !inFailedTransaction())
+        m_failedStatements.clear();
 }
 
 QSqlQuery TdmMain::newQuery() const
@@ -146,14 +200,18 @@ QSqlQuery TdmMain::exec(const QString &statement, const QVariantList &params)
         // Unprepared: PostgreSQL cannot prepare transaction control statements.
         if (!query.exec(sql))
             throw DbError(query.lastError());
+        releaseFailedStatements();
         return query;
     }
     if (!query.prepare(sql))
         throw DbError(query.lastError());
     for (const QVariant &value : params)
         query.addBindValue(value);
-    if (!query.exec())
-        throw DbError(query.lastError());
+    if (!query.exec()) {
+        const DbError error(query.lastError());
+        keepFailedStatement(query);
+        throw error;
+    }
     return query;
 }
 

@@ -8,6 +8,10 @@
 #include <QSqlQuery>
 #include <QVariantList>
 
+#include <vector>
+
+typedef struct pg_conn PGconn;
+
 namespace orvo {
 
 // The data module: owns the program's one connection cnnMain. Every statement
@@ -30,6 +34,8 @@ public:
     const ConnectionParams &params() const { return m_params; }
 
     QSqlDatabase cnnMain() const;
+    // The libpq connection of a PostgreSQL cnnMain; throws DbError on another engine.
+    PGconn *postgresHandle() const;
 
     // Runs one statement; '?' placeholders take params in order.
     QSqlQuery exec(const QString &sql, const QVariantList &params = {});
@@ -51,8 +57,12 @@ private:
     void prepareSqliteConnection();
     void authenticateSqlite();
     QSqlQuery newQuery() const;
+    bool inFailedTransaction() const;
+    void keepFailedStatement(QSqlQuery &query);
+    void releaseFailedStatements();
 
     ConnectionParams m_params;
+    std::vector<QSqlQuery> m_failedStatements;
     QString m_connectionName;
 };
 

@@ -16,14 +16,6 @@ namespace {
 constexpr int MaxLoginLength = 20;
 const QString ManageLoginsCode = QStringLiteral("2001003");
 
-PGconn *postgresHandle(const TdmMain &dm)
-{
-    const QVariant handle = dm.cnnMain().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
-        throw DbError(QStringLiteral("不是 PostgreSQL 连接"));
-    return *static_cast<PGconn *const *>(handle.constData());
-}
-
 } // namespace
 
 ServerLogins::ServerLogins(TdmMain &dm)
@@ -77,7 +69,7 @@ QString ServerLogins::scramVerifier(const QString &login, const QString &passwor
 {
     const QByteArray user = login.toUtf8();
     const QByteArray secret = password.toUtf8();
-    PGconn *connection = postgresHandle(m_dm);
+    PGconn *connection = m_dm.postgresHandle();
     char *verifier = PQencryptPasswordConn(connection, secret.constData(), user.constData(), "scram-sha-256");
     if (!verifier)
         throw DbError(QString::fromUtf8(PQerrorMessage(connection)).trimmed());

@@ -4,16 +4,33 @@
 #include "common/data/passwordhash.h"
 
 #include <QFileInfo>
+#include <QUuid>
 
 #include <pwd.h>
 #include <unistd.h>
 
 namespace orvo {
 
+namespace {
+
+// An unknown login is checked against this, so that it takes as long to
+// refuse as a wrong password and login names cannot be found by timing.
+const QString &unknownLoginHash()
+{
+    static const QString hash = HashPassword(QUuid::createUuid().toString());
+    return hash;
+}
+
+} // namespace
+
 bool CheckSqliteLogin(TdmMain &dm, const QString &login, const QString &password)
 {
     const QVariant hash = dm.selectValue(QStringLiteral("SELECT hash FROM orvo_logins WHERE login = ?"), {login});
-    return !hash.isNull() && VerifyPassword(hash.toString(), password);
+    if (hash.isNull()) {
+        VerifyPassword(unknownLoginHash(), password);
+        return false;
+    }
+    return VerifyPassword(hash.toString(), password);
 }
 
 bool IsFileOwner(const QString &file)

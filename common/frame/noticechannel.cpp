@@ -10,8 +10,9 @@ namespace orvo {
 
 namespace {
 
+// A wake-up only: what to show is read from the table, whose sender column
+// the server fills in, so a forged NOTIFY shows nothing.
 const QString Channel = QStringLiteral("orvo_notice");
-const QChar Separator = QChar(0x1f); // between sender and text in a payload
 
 } // namespace
 
@@ -24,30 +25,32 @@ void NoticeChannel::listen()
 {
     if (!m_dm.isOpen())
         return;
-    if (m_dm.engine() == Engine::SQLite) {
-        m_lastSeen = m_dm.selectValue(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM orvo_notices")).toLongLong();
-        m_listening = true;
+    m_lastSeen = m_dm.selectValue(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM orvo_notices")).toLongLong();
+    m_listening = true;
+    if (m_dm.engine() == Engine::SQLite)
         return;
-    }
     QSqlDriver *driver = m_dm.cnnMain().driver();
     if (!driver->subscribedToNotifications().contains(Channel))
         driver->subscribeToNotification(Channel);
     connect(driver, &QSqlDriver::notification, this, &NoticeChannel::onNotification, Qt::UniqueConnection);
-    m_listening = true;
 }
 
 void NoticeChannel::send(const QString &sender, const QString &text)
 {
-    if (m_dm.engine() == Engine::SQLite)
-        m_dm.exec(QStringLiteral("INSERT INTO orvo_notices (sender, text, sent) VALUES (?, ?, GETDATE())"),
-                  {sender, text});
-    else
-        m_dm.exec(QStringLiteral("SELECT pg_notify(?, ?)"), {Channel, sender + Separator + text});
+    // On a server the sender is the connected login, whatever is written here.
+    m_dm.exec(QStringLiteral("INSERT INTO orvo_notices (sender, text, sent) VALUES (?, ?, GETDATE())"),
+              {sender, text});
 }
 
 void NoticeChannel::poll()
 {
-    if (!m_listening || m_dm.engine() != Engine::SQLite || !m_dm.isOpen())
+    if (m_dm.engine() == Engine::SQLite)
+        readNew();
+}
+
+void NoticeChannel::readNew()
+{
+    if (!m_listening || !m_dm.isOpen())
         return;
     QSqlQuery rows
         = m_dm.exec(QStringLiteral("SELECT id, sender, text FROM orvo_notices WHERE id > ? ORDER BY id"), {m_lastSeen});
@@ -57,13 +60,15 @@ void NoticeChannel::poll()
     }
 }
 
-void NoticeChannel::onNotification(const QString &name, int, const QVariant &payload)
+void NoticeChannel::onNotification(const QString &name, int, const QVariant &)
 {
     if (name != Channel)
         return;
-    const QString text = payload.toString();
-    const qsizetype split = text.indexOf(Separator);
-    emit received(split < 0 ? QString() : text.left(split), split < 0 ? text : text.mid(split + 1));
+    try {
+        readNew();
+    } catch (const DbError &error) {
+        qWarning("notices not read: %s", error.what());
+    }
 }
 
 } // namespace orvo

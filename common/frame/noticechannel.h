@@ -7,9 +7,10 @@ namespace orvo {
 
 class TdmMain;
 
-// Notices to every running client, carried by the database: PostgreSQL's
-// NOTIFY/LISTEN, or on an embedded database (one machine) the table
-// orvo_notices, looked at on every tick of the main window's timer.
+// Notices to every running client, carried by the database table
+// orvo_notices: on PostgreSQL a NOTIFY wakes the readers, on an embedded
+// database (one machine) the table is looked at on every tick of the main
+// window's timer.
 class NoticeChannel : public QObject
 {
     Q_OBJECT
@@ -19,7 +20,7 @@ public:
     // Starts receiving on the open connection; notices sent before are not shown.
     void listen();
     void send(const QString &sender, const QString &text); // throws DbError
-    // SQLite: looks for new rows. PostgreSQL delivers by itself.
+    // SQLite: looks for new rows (throws DbError). PostgreSQL wakes the reader itself.
     void poll();
 
 signals:
@@ -27,6 +28,7 @@ signals:
 
 private:
     void onNotification(const QString &name, int source, const QVariant &payload);
+    void readNew(); // throws DbError
 
     TdmMain &m_dm;
     qint64 m_lastSeen = -1; // SQLite: the newest row already shown; -1 = not listening

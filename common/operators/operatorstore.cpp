@@ -39,6 +39,13 @@ bool isSuiteLogin(TdmMain &dm, const QString &login)
     return dm.selectValue(QStringLiteral("SELECT orvo_is_operator_login(?)"), {login}).toBool();
 }
 
+// On a server the operator tables are written only through routines that check
+// the caller's own rights; an embedded file has nobody to check them.
+bool serverChecksRights(const TdmMain &dm)
+{
+    return dm.engine() == Engine::PostgreSQL;
+}
+
 } // namespace
 
 QString OperatorLogText(OperatorClient client, OperatorEvent event, const QString &czy, const QString &detail)
@@ -148,7 +155,10 @@ void AddOperatorRecord(TdmMain &dm, OperatorClient client, const QString &czy, c
     // are transactional, SQLite's logins live in the same file): a failure
     // leaves neither a row without a login nor a login without a row.
     Transaction transaction(dm);
-    dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES (?, ?)"), {czy, glygbh});
+    if (serverChecksRights(dm))
+        dm.exec(QStringLiteral("SELECT orvo_add_operator(?, ?)"), {czy, glygbh});
+    else
+        dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES (?, ?)"), {czy, glygbh});
     ServerLogins(dm).Add(czy, password);
     WriteOperatorLog(dm, OperatorLogText(client, OperatorEvent::Added, czy));
     transaction.commit();
@@ -157,8 +167,12 @@ void AddOperatorRecord(TdmMain &dm, OperatorClient client, const QString &czy, c
 void DeleteOperatorRecord(TdmMain &dm, OperatorClient client, const QString &czy)
 {
     Transaction transaction(dm);
-    dm.exec(QStringLiteral("DELETE FROM czyqx WHERE czy = ?"), {czy});
-    dm.exec(QStringLiteral("DELETE FROM czyjl WHERE czy = ?"), {czy});
+    if (serverChecksRights(dm)) {
+        dm.exec(QStringLiteral("SELECT orvo_delete_operator(?)"), {czy});
+    } else {
+        dm.exec(QStringLiteral("DELETE FROM czyqx WHERE czy = ?"), {czy});
+        dm.exec(QStringLiteral("DELETE FROM czyjl WHERE czy = ?"), {czy});
+    }
     if (isSuiteLogin(dm, czy))
         ServerLogins(dm).Drop(czy);
     WriteOperatorLog(dm, OperatorLogText(client, OperatorEvent::Deleted, czy));
@@ -168,11 +182,16 @@ void DeleteOperatorRecord(TdmMain &dm, OperatorClient client, const QString &czy
 void SetOperatorValid(TdmMain &dm, OperatorClient client, const QString &czy, bool valid, const QString &caption)
 {
     Transaction transaction(dm);
-    const QSqlQuery update
-        = dm.exec(QStringLiteral("UPDATE czyjl SET sfyx = ? WHERE czy = ?"), {BoolToBit(valid), czy});
-    // Deleted meanwhile at another workstation: nothing was locked.
-    if (update.numRowsAffected() != 1)
-        throw DbError(QStringLiteral("操作员“%1”不存在").arg(czy));
+    // Deleted meanwhile at another workstation: nothing was locked (the server's
+    // routine refuses that itself).
+    if (serverChecksRights(dm)) {
+        dm.exec(QStringLiteral("SELECT orvo_set_operator_valid(?, ?)"), {czy, BoolToBit(valid)});
+    } else {
+        const QSqlQuery update
+            = dm.exec(QStringLiteral("UPDATE czyjl SET sfyx = ? WHERE czy = ?"), {BoolToBit(valid), czy});
+        if (update.numRowsAffected() != 1)
+            throw DbError(QStringLiteral("操作员“%1”不存在").arg(czy));
+    }
     WriteOperatorLog(dm, OperatorLogText(client, OperatorEvent::LockChanged, czy, caption));
     transaction.commit();
 }
@@ -183,7 +202,9 @@ void SetGrant(TdmMain &dm, OperatorClient client, const QString &czy, const QStr
     // With its log row in one transaction: the tree's picture changes only
     // when both are in, so it never disagrees with the database.
     Transaction transaction(dm);
-    if (grant)
+    if (serverChecksRights(dm))
+        dm.exec(QStringLiteral("SELECT orvo_set_grant(?, ?, ?)"), {czy, qxbh, grant});
+    else if (grant)
         dm.exec(QStringLiteral("INSERT INTO czyqx (czy, qxbh) VALUES (?, ?) ON CONFLICT DO NOTHING"), {czy, qxbh});
     else
         dm.exec(QStringLiteral("DELETE FROM czyqx WHERE czy = ? AND qxbh = ?"), {czy, qxbh});

@@ -799,10 +799,13 @@ GO
 -- Deletes a customer with its contact persons, account row and activities.
 -- Fees keep their activity numbers. A customer that is already gone is an error,
 -- so the client can tell that another workstation deleted it.
+-- It runs as orvo_owner: deleting a customer (1903003) takes its contacts,
+-- account row and activities along, whatever rights those need on their own.
 CREATE FUNCTION deletecust(p_idnum varchar) RETURNS void
-LANGUAGE plpgsql
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp
 AS $$
 BEGIN
+    PERFORM orvo_require_any(ARRAY['1903003']);
     IF NOT EXISTS (SELECT 1 FROM custerminfo WHERE idnum = p_idnum) THEN
         RAISE EXCEPTION USING ERRCODE = 'no_data_found', MESSAGE = '该客户已不存在！';
     END IF;
@@ -963,6 +966,121 @@ $body$;
 
 GO
 
+-- Notices from one client to every running client. The sender is the login
+-- that wrote the row, set by the server; NOTIFY only wakes the receivers.
+CREATE TABLE orvo_notices (
+    id     bigserial    NOT NULL PRIMARY KEY,
+    sender varchar(63)  NOT NULL DEFAULT session_user,
+    text   text,
+    sent   timestamp(3) NOT NULL DEFAULT localtimestamp(3)
+);
+
+GO
+
+-- Who may do what: the permission code a statement on a table needs.
+-- Several rows for one table, operation and column: any one of their codes is
+-- enough. column_name is empty for the statement as a whole; a row with a
+-- column is for an UPDATE that changes that column (optionally only to
+-- new_value), and such a column is then left out of the table's own UPDATE
+-- rule. Tables not listed here are written under the table privileges alone.
+-- The triggers are made from these rows at the end of this script.
+CREATE TABLE orvo_rights (
+    table_name  varchar(63) NOT NULL,
+    operation   varchar(6)  NOT NULL CHECK (operation IN ('INSERT', 'UPDATE', 'DELETE')),
+    column_name varchar(63),
+    new_value   varchar(30),
+    -- no reference to qxdy: a rule outlives its definition and then only
+    -- administrators pass it
+    qxbh        varchar(10) NOT NULL,
+    CHECK (column_name IS NULL OR operation = 'UPDATE'),
+    CHECK (new_value IS NULL OR column_name IS NOT NULL)
+);
+
+GO
+
+INSERT INTO orvo_rights (table_name, operation, column_name, new_value, qxbh) VALUES
+    -- customers, contact persons, account data, publishing
+    ('custerminfo', 'INSERT', NULL, NULL, '1903001'),
+    ('custerminfo', 'UPDATE', NULL, NULL, '1903002'),
+    ('custerminfo', 'DELETE', NULL, NULL, '1903003'),
+    ('custerminfo', 'UPDATE', 'sq', '公开', '1903008'),
+    ('custerminfo', 'UPDATE', 'sq', NULL, '1903011'),
+    ('linker', 'INSERT', NULL, NULL, '1903004'),
+    ('linker', 'UPDATE', NULL, NULL, '1903005'),
+    ('linker', 'DELETE', NULL, NULL, '1903006'),
+    ('countinfo', 'INSERT', NULL, NULL, '1903007'),
+    ('countinfo', 'UPDATE', NULL, NULL, '1903007'),
+    ('countinfo', 'DELETE', NULL, NULL, '1903007'),
+    -- activities
+    ('cactive', 'INSERT', NULL, NULL, '1904001'),
+    ('cactive', 'UPDATE', NULL, NULL, '1904002'),
+    ('cactive', 'DELETE', NULL, NULL, '1904003'),
+    -- fees
+    ('fareinfo', 'INSERT', NULL, NULL, '1905001'),
+    ('fareinfo', 'UPDATE', NULL, NULL, '1905002'),
+    ('fareinfo', 'DELETE', NULL, NULL, '1905003'),
+    -- service records
+    ('serviceinfo', 'INSERT', NULL, NULL, '1906001'),
+    ('serviceinfo', 'UPDATE', NULL, NULL, '1906002'),
+    ('serviceinfo', 'DELETE', NULL, NULL, '1906003'),
+    -- contracts
+    ('contractinfo', 'INSERT', NULL, NULL, '1907001'),
+    ('contractinfo', 'UPDATE', NULL, NULL, '1907002'),
+    ('contractinfo', 'DELETE', NULL, NULL, '1907003'),
+    -- sales: lines are written with their document
+    ('saleinfo', 'INSERT', NULL, NULL, '1908001'),
+    ('saleinfo', 'UPDATE', NULL, NULL, '1908002'),
+    ('saleinfo', 'DELETE', NULL, NULL, '1908003'),
+    ('saleinfo', 'UPDATE', 'sucess', NULL, '1908004'),
+    ('saleinfodetail', 'INSERT', NULL, NULL, '1908001'),
+    ('saleinfodetail', 'INSERT', NULL, NULL, '1908002'),
+    ('saleinfodetail', 'UPDATE', NULL, NULL, '1908001'),
+    ('saleinfodetail', 'UPDATE', NULL, NULL, '1908002'),
+    ('saleinfodetail', 'DELETE', NULL, NULL, '1908001'),
+    ('saleinfodetail', 'DELETE', NULL, NULL, '1908002'),
+    ('saleinfodetail', 'DELETE', NULL, NULL, '1908003'),
+    -- product types, products, pictures
+    ('prodtype', 'INSERT', NULL, NULL, '1902001'),
+    ('prodtype', 'UPDATE', NULL, NULL, '1902002'),
+    ('prodtype', 'DELETE', NULL, NULL, '1902003'),
+    ('productinfo', 'INSERT', NULL, NULL, '1902004'),
+    ('productinfo', 'UPDATE', NULL, NULL, '1902005'),
+    ('productinfo', 'DELETE', NULL, NULL, '1902006'),
+    ('productinfo', 'UPDATE', 'img', NULL, '1902007'),
+    ('productinfo', 'UPDATE', 'img', NULL, '1902008'),
+    -- departments and the organisation row
+    ('bmjl', 'INSERT', NULL, NULL, '2001001'),
+    ('bmjl', 'UPDATE', NULL, NULL, '2001001'),
+    ('bmjl', 'DELETE', NULL, NULL, '2001001'),
+    ('xtsydw', 'INSERT', NULL, NULL, '2001001'),
+    ('xtsydw', 'UPDATE', NULL, NULL, '2001001'),
+    ('xtsydw', 'DELETE', NULL, NULL, '2001001'),
+    -- employees, photos, copies
+    ('rsxx', 'INSERT', NULL, NULL, '2002001'),
+    ('rsxx', 'INSERT', NULL, NULL, '2002006'),
+    ('rsxx', 'UPDATE', NULL, NULL, '2002002'),
+    ('rsxx', 'DELETE', NULL, NULL, '2002003'),
+    ('rsxx', 'UPDATE', 'zp', NULL, '2002004'),
+    ('rsxx', 'UPDATE', 'zp', NULL, '2002005');
+
+GO
+
+-- The dictionaries: the parameter screens of either client.
+INSERT INTO orvo_rights (table_name, operation, qxbh)
+SELECT t.name, o.name, c.code
+  FROM (VALUES ('countryinfo'), ('proviceinfo'), ('cityinfo'), ('activecontent'), ('chargtype'),
+               ('coiltype'), ('activetype'), ('custermsrc'), ('custermtype'), ('custermstate'),
+               ('ocupyinfo'), ('saleflow'), ('vocation'), ('rylb'), ('zwdy')) AS t (name)
+ CROSS JOIN (VALUES ('INSERT'), ('UPDATE'), ('DELETE')) AS o (name)
+ CROSS JOIN (VALUES ('1901009'), ('2001006')) AS c (code);
+
+GO
+
+-- Operators may not make functions or tables of their own beside the suite's.
+REVOKE CREATE ON SCHEMA public FROM PUBLIC;
+
+GO
+
 GRANT USAGE ON SCHEMA public TO orvo_users;
 
 GO
@@ -971,15 +1089,90 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO orvo_user
 
 GO
 
-GRANT SELECT ON czyqx TO orvo_owner;
+-- The security tables, the permission definitions and the rights table are
+-- read-only for operators; the log and the notices are append-only.
+REVOKE INSERT, UPDATE, DELETE ON czyjl, czyqx, mkjl, qxlb, qxdy, orvo_rights, czrz, orvo_notices
+    FROM orvo_users;
+
+GO
+
+GRANT INSERT ON czrz, orvo_notices TO orvo_users;
+
+GO
+
+GRANT USAGE ON SEQUENCE orvo_notices_id_seq TO orvo_users;
+
+GO
+
+-- What the checked routines below touch, running as orvo_owner.
+GRANT SELECT, INSERT, UPDATE, DELETE ON czyjl, czyqx TO orvo_owner;
+
+GO
+
+GRANT SELECT, DELETE ON czrz TO orvo_owner;
+
+GO
+
+GRANT SELECT ON orvo_rights TO orvo_owner;
+
+GO
+
+GRANT SELECT, DELETE ON custerminfo, linker, countinfo, cactive TO orvo_owner;
+
+GO
+
+-- An administrator: a member of orvo_admins ("sa"), the owner of this
+-- database (who built it) or a superuser.
+CREATE FUNCTION orvo_is_admin(p_login text) RETURNS boolean
+    LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp
+AS $body$
+    SELECT EXISTS (SELECT 1 FROM pg_roles r
+                   WHERE r.rolname = p_login
+                     AND (r.rolsuper
+                          OR pg_has_role(r.oid, 'orvo_admins', 'MEMBER')
+                          OR pg_has_role(r.oid, (SELECT d.datdba FROM pg_database d
+                                                  WHERE d.datname = current_database()), 'MEMBER')));
+$body$;
+
+GO
+
+-- Does the connected login hold these permission codes (any one of them)?
+-- Read from tables the caller cannot write; a locked operator holds none.
+CREATE FUNCTION orvo_holds_any(p_codes text[]) RETURNS boolean
+    LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp
+AS $body$
+    SELECT orvo_is_admin(session_user)
+        OR EXISTS (SELECT 1 FROM czyqx q JOIN czyjl j ON j.czy = q.czy
+                   WHERE q.czy = session_user AND j.sfyx = 1 AND q.qxbh = ANY (p_codes));
+$body$;
+
+GO
+
+CREATE FUNCTION orvo_holds(p_code text) RETURNS boolean
+    LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp
+AS $body$
+    SELECT orvo_holds_any(ARRAY[p_code]);
+$body$;
+
+GO
+
+CREATE FUNCTION orvo_require_any(p_codes text[]) RETURNS void
+    LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = public, pg_temp
+AS $body$
+BEGIN
+    IF NOT orvo_holds_any(p_codes) THEN
+        RAISE EXCEPTION '没有执行该操作的权限（%）', array_to_string(p_codes, '/')
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
+END
+$body$;
 
 GO
 
 CREATE FUNCTION orvo_may_manage_logins() RETURNS boolean
     LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp
 AS $body$
-    SELECT pg_has_role(session_user, 'orvo_admins', 'MEMBER')
-        OR EXISTS (SELECT 1 FROM czyqx WHERE czy = session_user AND qxbh = '2001003');
+    SELECT orvo_holds('2001003');
 $body$;
 
 GO
@@ -1001,6 +1194,20 @@ AS $body$
 BEGIN
     IF NOT orvo_may_manage_logins() THEN
         RAISE EXCEPTION '没有管理操作员的权限' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+END
+$body$;
+
+GO
+
+-- A manager who is not an administrator leaves administrators alone.
+CREATE FUNCTION orvo_require_manager_of(p_login text) RETURNS void
+    LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = public, pg_temp
+AS $body$
+BEGIN
+    PERFORM orvo_require_manager();
+    IF orvo_is_admin(p_login) AND NOT orvo_is_admin(session_user) THEN
+        RAISE EXCEPTION '不能修改系统管理员“%”', p_login USING ERRCODE = 'insufficient_privilege';
     END IF;
 END
 $body$;
@@ -1043,7 +1250,7 @@ BEGIN
     IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = p_login) THEN
         RETURN;
     END IF;
-    IF NOT orvo_is_operator_login(p_login) OR pg_has_role(p_login, 'orvo_admins', 'MEMBER') THEN
+    IF NOT orvo_is_operator_login(p_login) OR orvo_is_admin(p_login) THEN
         RAISE EXCEPTION '登录名“%”不是可删除的操作员', p_login USING ERRCODE = 'insufficient_privilege';
     END IF;
     EXECUTE format('DROP ROLE %I', p_login);
@@ -1056,8 +1263,8 @@ CREATE FUNCTION orvo_set_password(p_login text, p_verifier text) RETURNS void
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp
 AS $body$
 BEGIN
-    IF p_login <> session_user THEN
-        PERFORM orvo_require_manager();
+    IF p_login IS DISTINCT FROM session_user THEN
+        PERFORM orvo_require_manager_of(p_login);
     END IF;
     PERFORM orvo_require_verifier(p_verifier);
     IF NOT orvo_is_operator_login(p_login) THEN
@@ -1069,12 +1276,15 @@ $body$;
 
 GO
 
--- Called by the builder for "sa": the first administrator of the suite.
+-- Called by the builder for "sa": the first administrator of the suite. Only
+-- an administrator makes another.
 CREATE FUNCTION orvo_make_admin(p_login text) RETURNS void
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp
 AS $body$
 BEGIN
-    PERFORM orvo_require_manager();
+    IF NOT orvo_is_admin(session_user) THEN
+        RAISE EXCEPTION '只有系统管理员才能指定系统管理员' USING ERRCODE = 'insufficient_privilege';
+    END IF;
     IF NOT orvo_is_operator_login(p_login) THEN
         RAISE EXCEPTION '登录名“%”不是本系统的操作员', p_login USING ERRCODE = 'insufficient_privilege';
     END IF;
@@ -1084,40 +1294,284 @@ $body$;
 
 GO
 
-ALTER FUNCTION orvo_may_manage_logins() OWNER TO orvo_owner;
+-- The operator rows. Every change checks the caller's own right first.
+CREATE FUNCTION orvo_add_operator(p_czy text, p_glygbh text) RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp
+AS $body$
+BEGIN
+    PERFORM orvo_require_manager_of(p_czy);
+    INSERT INTO czyjl (czy, glygbh) VALUES (p_czy, p_glygbh);
+END
+$body$;
 
 GO
 
-ALTER FUNCTION orvo_is_operator_login(text) OWNER TO orvo_owner;
+CREATE FUNCTION orvo_delete_operator(p_czy text) RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp
+AS $body$
+BEGIN
+    PERFORM orvo_require_manager_of(p_czy);
+    DELETE FROM czyqx WHERE czy = p_czy;
+    DELETE FROM czyjl WHERE czy = p_czy;
+END
+$body$;
 
 GO
 
-ALTER FUNCTION orvo_require_manager() OWNER TO orvo_owner;
+CREATE FUNCTION orvo_set_operator_valid(p_czy text, p_valid integer) RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp
+AS $body$
+BEGIN
+    PERFORM orvo_require_manager_of(p_czy);
+    UPDATE czyjl SET sfyx = p_valid WHERE czy = p_czy;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION '操作员“%”不存在', p_czy USING ERRCODE = 'no_data_found';
+    END IF;
+END
+$body$;
 
 GO
 
-ALTER FUNCTION orvo_add_login(text, text) OWNER TO orvo_owner;
+-- Nobody but an administrator grants a right he does not hold himself.
+CREATE FUNCTION orvo_set_grant(p_czy text, p_qxbh text, p_grant boolean) RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp
+AS $body$
+BEGIN
+    PERFORM orvo_require_manager_of(p_czy);
+    IF p_grant THEN
+        IF NOT orvo_holds(p_qxbh) THEN
+            RAISE EXCEPTION '不能授予自己没有的权限（%）', p_qxbh USING ERRCODE = 'insufficient_privilege';
+        END IF;
+        INSERT INTO czyqx (czy, qxbh) VALUES (p_czy, p_qxbh) ON CONFLICT DO NOTHING;
+    ELSE
+        DELETE FROM czyqx WHERE czy = p_czy AND qxbh = p_qxbh;
+    END IF;
+END
+$body$;
 
 GO
 
-ALTER FUNCTION orvo_drop_login(text) OWNER TO orvo_owner;
+-- Log rows and notices are written as the connected login at the server's
+-- time, whatever the statement says. Only the database's owner (or a
+-- superuser), who is no operator, writes them on others' behalf.
+CREATE FUNCTION orvo_writes_as_itself() RETURNS boolean
+    LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp
+AS $body$
+    SELECT NOT orvo_is_admin(session_user) OR orvo_is_operator_login(session_user);
+$body$;
 
 GO
 
-ALTER FUNCTION orvo_set_password(text, text) OWNER TO orvo_owner;
+CREATE FUNCTION orvo_stamp_log_row() RETURNS trigger
+    LANGUAGE plpgsql SET search_path = public, pg_temp
+AS $body$
+BEGIN
+    IF orvo_writes_as_itself() THEN
+        NEW.czy := session_user;
+        NEW.czsj := localtimestamp(3);
+    END IF;
+    RETURN NEW;
+END
+$body$;
 
 GO
 
-ALTER FUNCTION orvo_make_admin(text) OWNER TO orvo_owner;
+CREATE TRIGGER czrz_stamp BEFORE INSERT ON czrz
+FOR EACH ROW EXECUTE FUNCTION orvo_stamp_log_row();
 
 GO
 
-REVOKE EXECUTE ON FUNCTION orvo_add_login(text, text), orvo_drop_login(text), orvo_set_password(text, text),
-    orvo_make_admin(text) FROM PUBLIC;
+-- Clearing the log: everything (all conditions NULL) or one operator's rows
+-- of a time range on one computer. Returns the number of rows removed.
+CREATE FUNCTION orvo_clear_log(p_czy text, p_from timestamp, p_to timestamp, p_jsjm text) RETURNS bigint
+    LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp
+AS $body$
+DECLARE
+    removed bigint;
+BEGIN
+    PERFORM orvo_require_any(ARRAY['2001005']);
+    IF p_czy IS NULL AND p_from IS NULL AND p_to IS NULL AND p_jsjm IS NULL THEN
+        DELETE FROM czrz;
+    ELSE
+        DELETE FROM czrz
+         WHERE czy = p_czy AND czsj BETWEEN p_from AND p_to AND jsjm IS NOT DISTINCT FROM p_jsjm;
+    END IF;
+    GET DIAGNOSTICS removed = ROW_COUNT;
+    RETURN removed;
+END
+$body$;
 
 GO
 
-GRANT EXECUTE ON FUNCTION orvo_add_login(text, text), orvo_drop_login(text), orvo_set_password(text, text),
-    orvo_make_admin(text) TO orvo_users;
+CREATE FUNCTION orvo_stamp_notice() RETURNS trigger
+    LANGUAGE plpgsql SET search_path = public, pg_temp
+AS $body$
+BEGIN
+    IF orvo_writes_as_itself() THEN
+        NEW.sender := session_user;
+    END IF;
+    NEW.sent := localtimestamp(3);
+    RETURN NEW;
+END
+$body$;
+
+GO
+
+CREATE TRIGGER orvo_notices_stamp BEFORE INSERT ON orvo_notices
+FOR EACH ROW EXECUTE FUNCTION orvo_stamp_notice();
+
+GO
+
+-- The wake-up carries nothing to trust: receivers read the table.
+CREATE FUNCTION orvo_wake_notice_readers() RETURNS trigger
+    LANGUAGE plpgsql SET search_path = public, pg_temp
+AS $body$
+BEGIN
+    PERFORM pg_notify('orvo_notice', '');
+    RETURN NULL;
+END
+$body$;
+
+GO
+
+CREATE TRIGGER orvo_notices_wake AFTER INSERT ON orvo_notices
+FOR EACH STATEMENT EXECUTE FUNCTION orvo_wake_notice_readers();
+
+GO
+
+-- Checks a statement against orvo_rights. The checked routines (running as
+-- orvo_owner) have made their own check already.
+CREATE FUNCTION orvo_check_statement_rights() RETURNS trigger
+    LANGUAGE plpgsql SET search_path = public, pg_temp
+AS $body$
+DECLARE
+    codes text[];
+BEGIN
+    IF current_user = 'orvo_owner' THEN
+        RETURN NULL;
+    END IF;
+    SELECT array_agg(qxbh) INTO codes FROM orvo_rights
+     WHERE table_name = TG_TABLE_NAME AND operation = TG_OP AND column_name IS NULL;
+    IF codes IS NOT NULL THEN
+        PERFORM orvo_require_any(codes);
+    END IF;
+    RETURN NULL;
+END
+$body$;
+
+GO
+
+-- Checks a row whose column TG_ARGV[0] changes: the rule for its new value,
+-- else the rule for any value.
+CREATE FUNCTION orvo_check_column_rights() RETURNS trigger
+    LANGUAGE plpgsql SET search_path = public, pg_temp
+AS $body$
+DECLARE
+    v_value text;
+    codes   text[];
+BEGIN
+    IF current_user = 'orvo_owner' THEN
+        RETURN NEW;
+    END IF;
+    EXECUTE format('SELECT CAST(($1).%I AS text)', TG_ARGV[0]) INTO v_value USING NEW;
+    SELECT array_agg(qxbh) INTO codes FROM orvo_rights
+     WHERE table_name = TG_TABLE_NAME AND operation = 'UPDATE' AND column_name = TG_ARGV[0]
+       AND orvo_rights.new_value = v_value;
+    IF codes IS NULL THEN
+        SELECT array_agg(qxbh) INTO codes FROM orvo_rights
+         WHERE table_name = TG_TABLE_NAME AND operation = 'UPDATE' AND column_name = TG_ARGV[0]
+           AND orvo_rights.new_value IS NULL;
+    END IF;
+    IF codes IS NOT NULL THEN
+        PERFORM orvo_require_any(codes);
+    END IF;
+    RETURN NEW;
+END
+$body$;
+
+GO
+
+-- Makes the triggers of every table named in orvo_rights.
+DO $body$
+DECLARE
+    t      record;
+    c      record;
+    others text;
+BEGIN
+    FOR t IN SELECT DISTINCT table_name, operation FROM orvo_rights WHERE column_name IS NULL LOOP
+        others := '';
+        IF t.operation = 'UPDATE' THEN
+            SELECT ' OF ' || string_agg(quote_ident(a.column_name), ', ' ORDER BY a.ordinal_position) INTO others
+              FROM information_schema.columns a
+             WHERE a.table_schema = 'public' AND a.table_name = t.table_name
+               AND a.column_name NOT IN (SELECT r.column_name FROM orvo_rights r
+                                          WHERE r.table_name = t.table_name AND r.column_name IS NOT NULL);
+        END IF;
+        EXECUTE format('CREATE TRIGGER %I BEFORE %s%s ON %I FOR EACH STATEMENT '
+                       'EXECUTE FUNCTION orvo_check_statement_rights()',
+                       'orvo_rights_' || lower(t.operation), t.operation, others, t.table_name);
+    END LOOP;
+    FOR c IN SELECT DISTINCT table_name, column_name FROM orvo_rights WHERE column_name IS NOT NULL LOOP
+        EXECUTE format('CREATE TRIGGER %I BEFORE UPDATE OF %I ON %I FOR EACH ROW '
+                       'WHEN (OLD.%I IS DISTINCT FROM NEW.%I) EXECUTE FUNCTION orvo_check_column_rights(%L)',
+                       'orvo_rights_' || c.column_name, c.column_name, c.table_name,
+                       c.column_name, c.column_name, c.column_name);
+    END LOOP;
+END
+$body$;
+
+GO
+
+-- Customers that are not public are seen only with 1903011, whatever the
+-- statement. The sub-select asks once per statement, not once per row.
+ALTER TABLE custerminfo ENABLE ROW LEVEL SECURITY;
+
+GO
+
+CREATE POLICY custerminfo_seen ON custerminfo FOR SELECT
+    USING (sq = '公开' OR (SELECT orvo_holds('1903011')));
+
+GO
+
+CREATE POLICY custerminfo_changed ON custerminfo FOR UPDATE
+    USING (sq = '公开' OR (SELECT orvo_holds('1903011'))) WITH CHECK (true);
+
+GO
+
+CREATE POLICY custerminfo_deleted ON custerminfo FOR DELETE
+    USING (sq = '公开' OR (SELECT orvo_holds('1903011')));
+
+GO
+
+CREATE POLICY custerminfo_added ON custerminfo FOR INSERT WITH CHECK (true);
+
+GO
+
+-- The routines run as orvo_owner (CREATEROLE, never superuser).
+DO $body$
+DECLARE
+    f text;
+BEGIN
+    FOREACH f IN ARRAY ARRAY[
+        'orvo_is_admin(text)', 'orvo_holds_any(text[])', 'orvo_holds(text)', 'orvo_require_any(text[])',
+        'orvo_may_manage_logins()', 'orvo_is_operator_login(text)', 'orvo_require_manager()',
+        'orvo_require_manager_of(text)', 'orvo_add_login(text, text)', 'orvo_drop_login(text)',
+        'orvo_set_password(text, text)', 'orvo_make_admin(text)', 'orvo_add_operator(text, text)',
+        'orvo_delete_operator(text)', 'orvo_set_operator_valid(text, integer)',
+        'orvo_set_grant(text, text, boolean)', 'orvo_writes_as_itself()', 'orvo_clear_log(text, timestamp, timestamp, text)',
+        'deletecust(varchar)']
+    LOOP
+        EXECUTE format('ALTER FUNCTION %s OWNER TO orvo_owner', f);
+    END LOOP;
+END
+$body$;
+
+GO
+
+REVOKE EXECUTE ON ALL FUNCTIONS IN SCHEMA public FROM PUBLIC;
+
+GO
+
+GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA public TO orvo_users, orvo_owner;
 
 GO

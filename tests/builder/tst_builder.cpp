@@ -211,6 +211,35 @@ private slots:
         QCOMPARE(RunCommandLine(arguments + QStringList{QStringLiteral("--script"), good}, refused), 1);
     }
 
+    void databaseNamesMustBePlain_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("default") << "orvo" << true;
+        QTest::newRow("digits and underscore") << "orvo_2026" << true;
+        QTest::newRow("leading digit") << "2026orvo" << false;
+        QTest::newRow("upper case") << "Orvo" << false;
+        QTest::newRow("statement") << "orvo; DROP DATABASE postgres" << false;
+        QTest::newRow("quote") << "orvo\"x" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("too long") << QString(64, QLatin1Char('a')) << false;
+    }
+    void databaseNamesMustBePlain()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, plain);
+        QCOMPARE(TDatabaseBuilder::IsPlainDatabaseName(name), plain);
+        if (plain || name.isEmpty())
+            return;
+        QByteArray secrets = "access=mobvalt\nsa-password=x\nlogin=u\npassword=p\n";
+        QBuffer input(&secrets);
+        input.open(QIODevice::ReadOnly);
+        QCOMPARE(RunCommandLine({QStringLiteral("orvobuild"), QStringLiteral("--server"), QStringLiteral("db.invalid"),
+                                 QStringLiteral("--database"), name},
+                                input),
+                 1);
+    }
+
     void accessCode()
     {
         const QString ini = m_dir->filePath(QStringLiteral("orvobuild.INI"));

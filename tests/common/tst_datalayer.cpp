@@ -6,6 +6,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QDateTime>
+#include <QFile>
+
+#include <sys/stat.h>
 
 using namespace orvo;
 
@@ -211,6 +214,45 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, dataSet.open());
         QVERIFY(!dataSet.active());
         QCOMPARE(dataSet.commandText(), QStringLiteral("SELECT * FROM bmjl WHERE nosuchcolumn = ?"));
+    }
+
+    void refusedStatementsInATransactionLeaveNothingPreparedBehind()
+    {
+        TdmMain &dm = m_db->dm();
+        if (dm.engine() != Engine::PostgreSQL)
+            QSKIP("statements are prepared on the server only on PostgreSQL");
+        for (int i = 0; i < 200; ++i) {
+            Transaction transaction(dm);
+            QVERIFY_THROWS_EXCEPTION(DbError, dm.exec(QStringLiteral("INSERT INTO mkjl VALUES (?, ?)"),
+                                                      {QStringLiteral("31"), QStringLiteral("again")}));
+        }
+        QVERIFY(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements")).toInt() <= 1);
+    }
+
+    void aRefusedLoginKeepsNoPasswordAndNoConnection()
+    {
+        ConnectionParams params = m_db->params();
+        params.createSqliteFile = false;
+        params.osAuthentication = false;
+        params.user = QStringLiteral("nobody");
+        params.password = QStringLiteral("secret");
+        TdmMain workstation;
+        QVERIFY_THROWS_EXCEPTION(DbError, workstation.open(params));
+        QVERIFY(workstation.params().password.isEmpty());
+        QVERIFY(!workstation.isOpen());
+    }
+
+    void aNewDatabaseFileIsItsOwnersAlone()
+    {
+        if (m_db->dm().engine() != Engine::SQLite)
+            QSKIP("a server keeps its own files");
+        m_db->dm().exec(QStringLiteral("INSERT INTO bmjl VALUES ('01', '销售部')"));
+        const QString file = m_db->params().sqliteFile;
+        for (const QString &path : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")}) {
+            struct stat info {};
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 0777, mode_t(0600));
+        }
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "tests/support/testdatabase.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 using namespace orvo;
 
@@ -91,6 +92,24 @@ private slots:
         // Its own password it may change.
         ServerLogins(workstation).SetPassword(login, QStringLiteral("mine"));
         QVERIFY(ServerLogins(m_db->dm()).CheckPassword(login, QStringLiteral("mine")));
+    }
+
+    // Login names cannot be found by timing: an unknown one is refused as slowly as a wrong password.
+    void unknownLoginTakesAsLongAsAWrongPassword()
+    {
+        if (test::TestEngine() != Engine::SQLite)
+            QSKIP("the server checks passwords itself");
+        const QString login = uniqueLogin(QStringLiteral("timed"));
+        ServerLogins(m_db->dm()).Add(login, QStringLiteral("right"));
+        ServerLogins logins(m_db->dm());
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!logins.CheckPassword(login, QStringLiteral("wrong")));
+        const qint64 wrongPassword = timer.restart();
+        QVERIFY(!logins.CheckPassword(uniqueLogin(QStringLiteral("nobody")), QStringLiteral("wrong")));
+        const qint64 unknownLogin = timer.elapsed();
+        QVERIFY2(unknownLogin * 2 >= wrongPassword,
+                 qPrintable(QStringLiteral("%1 ms against %2 ms").arg(unknownLogin).arg(wrongPassword)));
     }
 
     void operatorWithTheRightMayManageLogins()

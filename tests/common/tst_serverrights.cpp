@@ -1,0 +1,302 @@
+// What an operator may do when he connects to the server with his own login
+// and no client in the way, as with psql: every statement below is plain text.
+#include "common/data/dberror.h"
+#include "common/data/serverlogins.h"
+#include "common/operators/operatorstore.h"
+#include "tests/support/testdatabase.h"
+
+#include <QCoreApplication>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <libpq-fe.h>
+
+using namespace orvo;
+
+namespace {
+
+// Logins belong to the whole server, which other test programs share.
+QString login(const char *base)
+{
+    return QString::fromLatin1(base) + QString::number(QCoreApplication::applicationPid() % 100000);
+}
+
+const QString Clerk = login("clerk");     // 1903001, 1903004, 1904001
+const QString Manager = login("manager"); // 2001003, 2001005, 1903001-3, 1903011
+const QString Locked = login("locked");   // 1903001, 1903002, but locked
+const QString Admin = login("admin");     // member of orvo_admins, like "sa"
+const QString Password = QStringLiteral("口令'x");
+
+enum class Proof {
+    Refused,  // the statement must fail
+    NoRows,   // a read may run but must return nothing
+    NoEffect, // the statement may run; the check (run by the server's administrator) must count 0
+};
+
+QString expand(QString sql)
+{
+    return sql.replace(QLatin1String("{clerk}"), Clerk)
+        .replace(QLatin1String("{manager}"), Manager)
+        .replace(QLatin1String("{locked}"), Locked)
+        .replace(QLatin1String("{admin}"), Admin);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Proof)
+
+class TstServerRights : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (test::TestEngine() != Engine::PostgreSQL)
+            QSKIP("an embedded file has no server to enforce rights");
+        m_db = std::make_unique<test::TestDatabase>();
+        TdmMain &dm = m_db->dm();
+        dropLogins();
+        dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
+        addOperator(Clerk, {"1903001", "1903004", "1904001"});
+        addOperator(Manager, {"2001003", "2001005", "1903001", "1903002", "1903003", "1903011"});
+        addOperator(Locked, {"1903001", "1903002"});
+        dm.exec(QStringLiteral("UPDATE czyjl SET sfyx = 0 WHERE czy = ?"), {Locked});
+        ServerLogins(dm).Add(Admin, Password);
+        ServerLogins(dm).MakeAdministrator(Admin);
+        dm.exec(QStringLiteral("INSERT INTO custerminfo (idnum, custerm, sq) VALUES ('C1', '公开的', '公开'), "
+                               "('C2', '未公开的', '未公开'), ('C3', '新的', '')"));
+        dm.exec(QStringLiteral("INSERT INTO linker (idnum, linkid, personname) VALUES ('C1', '0001', '李'), "
+                               "('C3', '0003', '赵')"));
+        dm.exec(QStringLiteral("INSERT INTO cactive (idnum, cidnum, subject) VALUES ('A1', 'C1', '拜访'), "
+                               "('A3', 'C3', '回访')"));
+        dm.exec(QStringLiteral("INSERT INTO czrz VALUES ('someone', 'pc', GETDATE(), '旧日志')"));
+    }
+    void cleanupTestCase()
+    {
+        if (!m_db)
+            return;
+        dropLogins();
+        m_db.reset();
+    }
+
+    void forbiddenActionsAllFail_data()
+    {
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<Proof>("proof");
+        QTest::addColumn<QString>("check");
+        const auto refused = [](const char *name, const QString &who, const char *sql) {
+            QTest::newRow(name) << who << expand(QString::fromUtf8(sql)) << Proof::Refused << QString();
+        };
+        // The security tables and the definitions.
+        refused("grant oneself a right", Clerk, "INSERT INTO czyqx VALUES ('{clerk}', '2001003')");
+        refused("change one's grants", Clerk, "UPDATE czyqx SET qxbh = '1903011' WHERE czy = '{clerk}'");
+        refused("take all grants away", Clerk, "DELETE FROM czyqx");
+        refused("add an operator row", Clerk, "INSERT INTO czyjl (czy, glygbh) VALUES ('intruder', '00000001')");
+        refused("unlock oneself", Locked, "UPDATE czyjl SET sfyx = 1 WHERE czy = '{locked}'");
+        refused("delete an operator row", Clerk, "DELETE FROM czyjl WHERE czy = '{manager}'");
+        refused("add a permission code", Clerk, "INSERT INTO qxdy VALUES ('1903099', 'x', '1903')");
+        refused("remove the rights rules", Clerk, "DELETE FROM orvo_rights");
+        refused("make a table of one's own", Clerk, "CREATE TABLE czyqx2 (czy text)");
+        // The routines, called by an ordinary operator.
+        refused("make oneself administrator", Clerk, "SELECT orvo_make_admin('{clerk}')");
+        refused("set the administrator's password", Clerk,
+                "SELECT orvo_set_password('{admin}', 'SCRAM-SHA-256$4096:AAAA$BBBB:CCCC')");
+        refused("drop another login", Clerk, "SELECT orvo_drop_login('{manager}')");
+        refused("add a login", Clerk, "SELECT orvo_add_login('intruder', NULL)");
+        refused("grant through the routine", Clerk, "SELECT orvo_set_grant('{clerk}', '2001003', true)");
+        refused("delete an operator through the routine", Clerk, "SELECT orvo_delete_operator('{manager}')");
+        refused("unlock through the routine", Locked, "SELECT orvo_set_operator_valid('{locked}', 1)");
+        // The routines, called by a manager who is not an administrator.
+        refused("grant a right one does not hold", Manager, "SELECT orvo_set_grant('{clerk}', '1903008', true)");
+        refused("manager sets the administrator's password", Manager,
+                "SELECT orvo_set_password('{admin}', 'SCRAM-SHA-256$4096:AAAA$BBBB:CCCC')");
+        refused("manager revokes the administrator's rights", Manager,
+                "SELECT orvo_set_grant('{admin}', '1903001', false)");
+        refused("manager deletes the administrator", Manager, "SELECT orvo_delete_operator('{admin}')");
+        refused("manager drops the administrator's login", Manager, "SELECT orvo_drop_login('{admin}')");
+        refused("manager locks the administrator", Manager, "SELECT orvo_set_operator_valid('{admin}', 0)");
+        refused("manager makes himself administrator", Manager, "SELECT orvo_make_admin('{manager}')");
+        // The operation log and the notices.
+        refused("delete log rows", Clerk, "DELETE FROM czrz");
+        refused("change log rows", Clerk, "UPDATE czrz SET cznr = 'x'");
+        refused("clear the log without the right", Clerk, "SELECT orvo_clear_log(NULL, NULL, NULL, NULL)");
+        refused("delete notices", Clerk, "DELETE FROM orvo_notices");
+        QTest::newRow("log a row as somebody else")
+            << Clerk << expand(QStringLiteral("INSERT INTO czrz VALUES ('{admin}', 'pc', '2001-01-01', '冒名')"))
+            << Proof::NoEffect << expand(QStringLiteral("SELECT COUNT(*) FROM czrz WHERE cznr = '冒名' AND czy <> '{clerk}'"));
+        QTest::newRow("send a notice as somebody else")
+            << Clerk << expand(QStringLiteral("INSERT INTO orvo_notices (sender, text) VALUES ('{admin}', '冒名')"))
+            << Proof::NoEffect
+            << expand(QStringLiteral("SELECT COUNT(*) FROM orvo_notices WHERE text = '冒名' AND sender <> '{clerk}'"));
+        // The customer screen's codes.
+        refused("modify a customer without 1903002", Clerk, "UPDATE custerminfo SET custerm = 'x' WHERE idnum = 'C1'");
+        refused("delete a customer without 1903003", Clerk, "DELETE FROM custerminfo WHERE idnum = 'C1'");
+        refused("delete through the routine without 1903003", Clerk, "SELECT deletecust('C1')");
+        refused("modify a contact without 1903005", Clerk, "UPDATE linker SET personname = 'x'");
+        refused("delete a contact without 1903006", Clerk, "DELETE FROM linker");
+        refused("add account data without 1903007", Clerk, "INSERT INTO countinfo (idnum) VALUES ('C1')");
+        refused("publish without 1903008", Manager, "UPDATE custerminfo SET sq = '公开' WHERE idnum = 'C2'");
+        refused("unpublish without 1903011", Clerk, "UPDATE custerminfo SET sq = '未公开' WHERE idnum = 'C1'");
+        refused("delete an activity without 1904003", Clerk, "DELETE FROM cactive");
+        refused("a locked operator keeps no rights", Locked,
+                "INSERT INTO custerminfo (idnum, custerm, sq) VALUES ('L1', 'x', '公开')");
+        QTest::newRow("read customers that are not public")
+            << Clerk << QStringLiteral("SELECT idnum FROM custerminfo WHERE idnum IN ('C2', 'C3')") << Proof::NoRows
+            << QString();
+    }
+    void forbiddenActionsAllFail()
+    {
+        QFETCH(QString, who);
+        QFETCH(QString, sql);
+        QFETCH(Proof, proof);
+        QFETCH(QString, check);
+        QSqlDatabase db = connectAs(who);
+        QSqlQuery query(db);
+        const bool ran = query.exec(sql);
+        switch (proof) {
+        case Proof::Refused:
+            QVERIFY2(!ran, "the server accepted it");
+            break;
+        case Proof::NoRows:
+            QVERIFY2(!ran || !query.next(), "the server returned rows");
+            break;
+        case Proof::NoEffect:
+            QCOMPARE(m_db->dm().selectValue(check).toInt(), 0);
+            break;
+        }
+    }
+
+    void allowedActionsStillSucceed_data()
+    {
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<QString>("sql");
+        const auto allowed = [](const char *name, const QString &who, const char *sql) {
+            QTest::newRow(name) << who << expand(QString::fromUtf8(sql));
+        };
+        allowed("read public customers", Clerk, "SELECT idnum FROM custerminfo WHERE idnum = 'C1'");
+        allowed("read one's grants", Clerk, "SELECT qxbh FROM czyqx WHERE czy = '{clerk}'");
+        allowed("add a customer", Clerk, "INSERT INTO custerminfo (idnum, custerm, sq) VALUES ('C9', '新客户', '')");
+        allowed("add a contact", Clerk, "INSERT INTO linker (idnum, linkid, personname) VALUES ('C1', '0009', '钱')");
+        allowed("add an activity", Clerk, "INSERT INTO cactive (idnum, cidnum, subject) VALUES ('A9', 'C1', '电话')");
+        allowed("write the log", Clerk, "INSERT INTO czrz VALUES ('{clerk}', 'pc', GETDATE(), '登录')");
+        allowed("send a notice", Clerk, "INSERT INTO orvo_notices (sender, text) VALUES ('{clerk}', '开会')");
+        allowed("read customers that are not public with 1903011", Manager,
+                "SELECT idnum FROM custerminfo WHERE idnum = 'C2'");
+        allowed("modify a customer", Manager, "UPDATE custerminfo SET custerm = '改名' WHERE idnum = 'C2'");
+        allowed("grant a right one holds", Manager, "SELECT orvo_set_grant('{clerk}', '1903002', true)");
+        allowed("revoke a right", Manager, "SELECT orvo_set_grant('{clerk}', '1903002', false)");
+        allowed("lock and unlock an operator", Manager,
+                "SELECT orvo_set_operator_valid('{clerk}', 0), orvo_set_operator_valid('{clerk}', 1)");
+        allowed("add and delete an operator row", Manager,
+                "SELECT orvo_add_operator('newop', '00000001'), orvo_delete_operator('newop')");
+        allowed("delete a customer with its contacts and activities", Manager, "SELECT deletecust('C3')");
+        allowed("clear one's log rows with 2001005", Manager,
+                "SELECT orvo_clear_log('{manager}', '2000-01-01', '2100-01-01', 'pc')");
+        allowed("the administrator grants anything", Admin, "SELECT orvo_set_grant('{clerk}', '1903003', true)");
+        allowed("the administrator publishes", Admin, "UPDATE custerminfo SET sq = '公开' WHERE idnum = 'C2'");
+        allowed("the administrator clears the log", Admin, "SELECT orvo_clear_log(NULL, NULL, NULL, NULL)");
+    }
+    void allowedActionsStillSucceed()
+    {
+        QFETCH(QString, who);
+        QFETCH(QString, sql);
+        QSqlDatabase db = connectAs(who);
+        QSqlQuery query(db);
+        QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+    }
+
+    void anOperatorSetsHisOwnPasswordOnly()
+    {
+        QSqlDatabase db = connectAs(Clerk);
+        PGconn *connection = *static_cast<PGconn *const *>(db.driver()->handle().constData());
+        char *verifier = PQencryptPasswordConn(connection, "新口令", Clerk.toUtf8().constData(), "scram-sha-256");
+        QVERIFY(verifier);
+        const QString scram = QString::fromLatin1(verifier);
+        PQfreemem(verifier);
+        QSqlQuery query(db);
+        QVERIFY(query.prepare(QStringLiteral("SELECT orvo_set_password(?, ?)")));
+        query.addBindValue(Clerk);
+        query.addBindValue(scram);
+        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        QVERIFY(ServerLogins(m_db->dm()).CheckPassword(Clerk, QStringLiteral("新口令")));
+        ServerLogins(m_db->dm()).SetPassword(Clerk, Password);
+    }
+
+    // The operator screens go through the same routines and keep their messages.
+    void theOperatorScreensStoreGoesThroughTheRoutines()
+    {
+        TdmMain workstation;
+        workstation.open(paramsFor(Manager));
+        SetGrant(workstation, OperatorClient::Crm, Clerk, QStringLiteral("1903001"), QStringLiteral("添加客户信息"),
+                 true);
+        QVERIFY_THROWS_EXCEPTION(DbError, SetGrant(workstation, OperatorClient::Crm, Clerk, QStringLiteral("1908001"),
+                                                   QStringLiteral("新建销售记录"), true));
+        QVERIFY_THROWS_EXCEPTION(DbError, SetOperatorValid(workstation, OperatorClient::Crm, QStringLiteral("nobody"),
+                                                           false, QStringLiteral("锁定用户")));
+        QCOMPARE(m_db->dm()
+                     .selectValue(QStringLiteral("SELECT COUNT(*) FROM czyqx WHERE czy = ? AND qxbh = '1908001'"), {Clerk})
+                     .toInt(),
+                 0);
+        // Its log row names the connected login.
+        QCOMPARE(m_db->dm()
+                     .selectValue(QStringLiteral("SELECT czy FROM czrz WHERE cznr LIKE ? ORDER BY czsj DESC LIMIT 1"),
+                                  {QStringLiteral("%添加客户信息%")})
+                     .toString(),
+                 Manager);
+    }
+
+private:
+    ConnectionParams paramsFor(const QString &who) const
+    {
+        ConnectionParams params = m_db->params();
+        params.user = who;
+        params.password = Password;
+        return params;
+    }
+
+    QSqlDatabase connectAs(const QString &who)
+    {
+        const ConnectionParams params = paramsFor(who);
+        const QString name = QStringLiteral("as_") + who;
+        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
+                                                       : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        if (!db.isOpen()) {
+            db.setHostName(params.host);
+            db.setPort(params.port);
+            db.setDatabaseName(params.database);
+            db.setUserName(params.user);
+            db.setPassword(params.password);
+            if (!db.open())
+                qFatal("cannot connect as %s: %s", qPrintable(who), qPrintable(db.lastError().text()));
+        }
+        return db;
+    }
+
+    void addOperator(const QString &who, const QList<const char *> &codes)
+    {
+        TdmMain &dm = m_db->dm();
+        ServerLogins(dm).Add(who, Password);
+        dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES (?, '00000001')"), {who});
+        for (const char *code : codes)
+            dm.exec(QStringLiteral("INSERT INTO czyqx VALUES (?, ?)"), {who, QString::fromLatin1(code)});
+    }
+
+    void dropLogins()
+    {
+        for (const QString &who : {Clerk, Manager, Locked, Admin}) {
+            const QString name = QStringLiteral("as_") + who;
+            if (QSqlDatabase::contains(name)) {
+                QSqlDatabase::database(name).close();
+                QSqlDatabase::removeDatabase(name);
+            }
+            m_db->dm().exec(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(who));
+        }
+    }
+
+    std::unique_ptr<test::TestDatabase> m_db;
+};
+
+ORVO_DATABASE_TEST_MAIN(TstServerRights)
+#include "tst_serverrights.moc"
