@@ -139,6 +139,13 @@ QAbstractItemDelegate *delegateOf(const QTableView &grid, int column)
     return own ? own : grid.itemDelegate();
 }
 
+bool ChangesExistingRows(const QString &sql)
+{
+    static const QRegularExpression changing(QStringLiteral("^\\s*(UPDATE|DELETE)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return changing.match(sql).hasMatch();
+}
+
 bool IsPlainName(const QString &name)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -473,7 +480,11 @@ bool ExecWithLog(TdmMain &dm, MessageSeam &messages, const QString &sql, const Q
 {
     try {
         Transaction transaction(dm);
-        dm.exec(sql, values);
+        const QSqlQuery query = dm.exec(sql, values);
+        // The row was deleted elsewhere meanwhile: nothing was done, so it is
+        // neither committed nor logged as done.
+        if (ChangesExistingRows(sql) && query.numRowsAffected() == 0)
+            throw DbError(QStringLiteral("语句没有改动任何记录"));
         transaction.commit();
     } catch (const DbError &error) {
         // The user gets the screen's own text; the server's reason goes to the

@@ -110,7 +110,8 @@ int ColumnPixels(const QTableView &grid, int characters);
 
 // Runs one statement in a transaction. On success commits, writes the
 // operation-log row with `logText` and returns true; on failure rolls back,
-// shows `failureText` in the information box and returns false.
+// shows `failureText` in the information box and returns false. An UPDATE or
+// DELETE that touched no row (deleted elsewhere) is a failure too.
 bool ExecWithLog(TdmMain &dm, MessageSeam &messages, const QString &sql, const QVariantList &values,
                  const QString &failureText, const QString &logText);
 

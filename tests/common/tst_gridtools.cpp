@@ -759,6 +759,29 @@ private slots:
         QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM czrz")).toInt(), 1);
     }
 
+    void execWithLogFailsOnARowGoneElsewhere_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("update") << "  update gridrows SET name = ? WHERE code = ?";
+        QTest::newRow("delete") << "DELETE FROM gridrows WHERE name = ? OR code = ?";
+    }
+    void execWithLogFailsOnARowGoneElsewhere()
+    {
+        QFETCH(QString, sql);
+        TdmMain &dm = m_db->dm();
+        test::ScriptedMessages messages;
+        QVERIFY(!ExecWithLog(dm, messages, sql, {"nobody", "gone"}, QStringLiteral("不能删除!"),
+                             QStringLiteral("删除了客户信息:gone")));
+        QCOMPARE(messages.said.size(), 1);
+        QCOMPARE(messages.said.first().kind, QStringLiteral("info"));
+        QCOMPARE(messages.said.first().text, QStringLiteral("不能删除!"));
+        QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM czrz")).toInt(), 0);
+        // No transaction is left open behind the failure.
+        QVERIFY(ExecWithLog(dm, messages, sql, {"nobody", "A4"}, QStringLiteral("不能删除!"),
+                            QStringLiteral("A4")));
+        QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM czrz")).toInt(), 1);
+    }
+
     void reopenReplacesTheStatement()
     {
         ReopenDataSet(*m_set, QStringLiteral("select * from gridrows where qty > ?"), {10});
