@@ -80,7 +80,9 @@ void TDatabaseBuilder::removeEmptyCreatedFile()
     bool empty = false;
     try {
         empty = m_dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toInt() == 0;
-    } catch (const DbError &) {
+    } catch (const DbError &error) {
+        // Unreadable: kept, as a file that may hold something.
+        TraceRefusal("created file not checked", error);
     }
     if (!empty)
         return;

@@ -147,9 +147,10 @@ void TfrmMain::btnConnectionClick()
     target.password = m_edtPassword->text();
     try {
         m_builder->Connect(target);
-    } catch (const DbError &) {
+    } catch (const DbError &error) {
         m_btnBuild->setEnabled(false);
-        m_messages.ShowMessage(QStringLiteral("不能连接到%1服务器，请检查网络是否正常！").arg(server));
+        ReportRefusal(m_messages, error, QStringLiteral("不能连接到%1服务器，请检查网络是否正常！").arg(server),
+                      RefusalBox::Plain);
         return;
     }
     m_btnBuild->setEnabled(true);
@@ -176,7 +177,7 @@ bool TfrmMain::runBuild(const QString &script, const QString &saPassword)
                          [&](TdmMain &database) { TDatabaseBuilder::SetFirstLogin(database, saPassword); });
         return true;
     } catch (const DbError &error) {
-        qWarning("build failed: %s", error.what());
+        TraceRefusal("build failed", error);
         return false;
     }
 }

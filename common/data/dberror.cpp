@@ -26,10 +26,23 @@ bool DbError::isUniqueViolation() const
 {
     // PostgreSQL reports SQLSTATE 23505; SQLite reports a constraint failure
     // whose text names the kind of constraint.
-    if (m_nativeCode == QLatin1String("23505"))
+    // SQLite's extended codes 1555 and 2067 are the primary-key and unique cases.
+    if (m_nativeCode == QLatin1String("23505") || m_nativeCode == QLatin1String("1555")
+        || m_nativeCode == QLatin1String("2067"))
         return true;
     return m_serverText.contains(QLatin1String("UNIQUE constraint failed"))
            || m_serverText.contains(QLatin1String("PRIMARY KEY constraint failed"));
+}
+
+bool DbError::isDuplicate() const
+{
+    // 42710: PostgreSQL's duplicate_object, raised for a login that exists.
+    return isUniqueViolation() || m_nativeCode == QLatin1String("42710");
+}
+
+void TraceRefusal(const char *context, const DbError &error)
+{
+    qWarning("%s: %s", context, error.what());
 }
 
 } // namespace orvo

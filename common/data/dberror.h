@@ -19,10 +19,17 @@ public:
 
     // A duplicate key: the caller may retry with the next record number.
     bool isUniqueViolation() const;
+    // A duplicate key, or an object of the server (a login) that exists already.
+    bool isDuplicate() const;
 
 private:
     QString m_serverText;
     QString m_nativeCode;
 };
+
+// Writes the server's text of a refusal to the error output with what was
+// being done, so that a refusal the user sees only as the screen's own text
+// (or not at all) can still be traced.
+void TraceRefusal(const char *context, const DbError &error);
 
 } // namespace orvo

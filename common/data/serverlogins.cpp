@@ -159,7 +159,9 @@ bool ServerLogins::CheckPassword(const QString &login, const QString &password)
     try {
         probe.open(params);
         return true;
-    } catch (const DbError &) {
+    } catch (const DbError &error) {
+        // A wrong password and an unreachable server both mean "not confirmed".
+        TraceRefusal("password not confirmed", error);
         return false;
     }
 }

@@ -207,7 +207,8 @@ void Tfrmsysparaset::dxsbSysSetItemClick(int index)
         // refuses is dropped without a word.
         try {
             m_dstSystemSet.post();
-        } catch (const DbError &) {
+        } catch (const DbError &error) {
+            TraceRefusal("pending row dropped", error);
             m_dstSystemSet.cancel();
         }
         m_current = index;
@@ -316,8 +317,8 @@ void Tfrmsysparaset::deleteRecordClick()
     try {
         const QScopedValueRollback<bool> guard(m_syncing, true);
         m_dstSystemSet.deleteCurrent();
-    } catch (const DbError &) {
-        m_messages.ShowMessage(InUseMessage);
+    } catch (const DbError &error) {
+        ReportRefusal(m_messages, error, InUseMessage, RefusalBox::Plain);
     }
     showCurrentRow(column);
 }

@@ -487,17 +487,14 @@ bool ExecWithLog(TdmMain &dm, MessageSeam &messages, const QString &sql, const Q
             throw DbError(QStringLiteral("语句没有改动任何记录"));
         transaction.commit();
     } catch (const DbError &error) {
-        // The user gets the screen's own text; the server's reason goes to the
-        // error output so that it is not lost.
-        qWarning("statement refused: %s", error.what());
-        messages.ShowInfo(failureText);
+        ReportRefusal(messages, error, failureText);
         return false;
     }
     try {
         WriteLog(dm, logText);
     } catch (const DbError &error) {
         // The change is committed; a missing log row must not undo it.
-        qWarning("operation log row not written: %s", error.what());
+        TraceRefusal("operation log row not written", error);
     }
     return true;
 }

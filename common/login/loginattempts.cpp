@@ -66,8 +66,9 @@ bool LoginAttempts::connect(const QString &server, const QString &login, const Q
         m_dm.close();
         m_dm.open(params);
         return true;
-    } catch (const DbError &) {
+    } catch (const DbError &error) {
         // Wrong login, wrong password or no server: the attempt counts alike.
+        TraceRefusal("login refused", error);
         return false;
     }
 }

@@ -24,8 +24,9 @@ QString usableOperatorEmployee(TdmMain &dm, const QString &login)
                                                  "AND glygbh IN (SELECT ygbh FROM rsxx)"),
                                   {login});
         return query.next() ? query.value(QStringLiteral("glygbh")).toString() : QString();
-    } catch (const DbError &) {
+    } catch (const DbError &error) {
         // An operator who cannot even read the table cannot work either.
+        TraceRefusal("operator not read", error);
         return {};
     }
 }
@@ -35,7 +36,8 @@ QString employeeName(TdmMain &dm, const QString &employeeNo, const QString &curr
     try {
         QSqlQuery query = dm.exec(QStringLiteral("SELECT * FROM rsxx WHERE ygbh = ?"), {employeeNo});
         return query.next() ? query.value(QStringLiteral("xm")).toString() : current;
-    } catch (const DbError &) {
+    } catch (const DbError &error) {
+        TraceRefusal("employee name not read", error);
         return current;
     }
 }

@@ -60,7 +60,8 @@ bool ChangeLoginPassword(TdmMain &dm, const QString &login, const QString &oldPa
             return false;
         logins.SetPassword(login, newPassword);
         return true;
-    } catch (const DbError &) {
+    } catch (const DbError &error) {
+        TraceRefusal("password not changed", error);
         return false;
     }
 }

@@ -323,8 +323,8 @@ void OperatorPanel::DeleteOperator()
         return;
     try {
         DeleteOperatorRecord(m_dm, m_client, czy);
-    } catch (const DbError &) {
-        m_messages.ShowInfo(QStringLiteral("删除操作员失败，请重试！"));
+    } catch (const DbError &error) {
+        ReportRefusal(m_messages, error, QStringLiteral("删除操作员失败，请重试！"));
         return;
     }
     Refresh();
@@ -345,8 +345,8 @@ void OperatorPanel::LockOperator()
         return;
     try {
         SetOperatorValid(m_dm, m_client, czy, !currentValid(), caption);
-    } catch (const DbError &) {
-        m_messages.ShowInfo(QStringLiteral("%1  %2失败, 请重试！").arg(caption, czy));
+    } catch (const DbError &error) {
+        ReportRefusal(m_messages, error, QStringLiteral("%1  %2失败, 请重试！").arg(caption, czy));
         return;
     }
     Refresh();
@@ -368,7 +368,7 @@ void OperatorPanel::SetPassword()
         WriteLog(m_dm, OperatorLogText(m_client, OperatorEvent::PasswordSet, czy));
     } catch (const DbError &error) {
         // The password is set all the same; only its log row is missing.
-        qWarning("operation log row not written: %s", error.what());
+        TraceRefusal("operation log row not written", error);
     }
     m_messages.ShowInfo(QStringLiteral("设置口令成功，请谨记！"));
 }
@@ -378,8 +378,8 @@ bool OperatorPanel::toggle(QTreeWidgetItem *node)
     const bool grant = !PermissionTree::isGranted(node);
     try {
         SetGrant(m_dm, m_client, currentOperator(), PermissionTree::key(node), node->text(0), grant);
-    } catch (const DbError &) {
-        m_messages.ShowInfo(QStringLiteral("设置权限出错，请重试！"));
+    } catch (const DbError &error) {
+        ReportRefusal(m_messages, error, QStringLiteral("设置权限出错，请重试！"));
         return false;
     }
     m_tree->setGranted(node, grant);

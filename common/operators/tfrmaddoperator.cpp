@@ -129,8 +129,13 @@ void TfrmAddOperator::btnOkClick()
     }
     try {
         AddOperatorRecord(m_dm, m_client, user, m_edtPassword1->text(), employee);
-    } catch (const DbError &) {
-        m_messages.ShowInfo(QStringLiteral("增加操作员失败，可能该操作员已存在！"));
+    } catch (const DbError &error) {
+        // Only a login or operator that exists already is what the documented
+        // text speaks of; any other refusal shows the server's reason.
+        if (error.isDuplicate())
+            ReportRefusal(m_messages, error, QStringLiteral("增加操作员失败，可能该操作员已存在！"));
+        else
+            ReportRefusal(m_messages, error);
         return;
     }
     accept();

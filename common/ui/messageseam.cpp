@@ -1,5 +1,7 @@
 #include "common/ui/messageseam.h"
 
+#include "common/data/dberror.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -14,6 +16,21 @@ QString ApplicationTitle()
 void SetApplicationTitle(const QString &title)
 {
     QCoreApplication::setApplicationName(title);
+}
+
+void ReportRefusal(MessageSeam &messages, const DbError &error, const QString &userText, RefusalBox box)
+{
+    TraceRefusal(qUtf8Printable(userText), error);
+    if (box == RefusalBox::Plain)
+        messages.ShowMessage(userText);
+    else
+        messages.ShowInfo(userText);
+}
+
+void ReportRefusal(MessageSeam &messages, const DbError &error)
+{
+    TraceRefusal("refused", error);
+    messages.ShowError(error.serverText());
 }
 
 WidgetMessageSeam::WidgetMessageSeam(QWidget *parent)

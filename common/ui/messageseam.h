@@ -7,6 +7,8 @@ class QWidget;
 
 namespace orvo {
 
+class DbError;
+
 // Every message box and every modal dialog goes through this seam, so that a
 // test can answer them without a person. Captions are the application title.
 class MessageSeam
@@ -43,6 +45,18 @@ public:
 private:
     QWidget *m_parent;
 };
+
+// Where a refusal's documented text is shown.
+enum class RefusalBox { Info, Plain };
+
+// Reports a statement the server refused: the user gets the documented
+// `userText` (information box or plain message); the server's own reason
+// always goes to the error output, so that it is not lost.
+void ReportRefusal(MessageSeam &messages, const DbError &error, const QString &userText,
+                   RefusalBox box = RefusalBox::Info);
+// For a refusal without a documented text: the server's reason in the error
+// box, and in the error output as above.
+void ReportRefusal(MessageSeam &messages, const DbError &error);
 
 // The application title used as the caption of message boxes.
 QString ApplicationTitle();

@@ -561,6 +561,14 @@ void TstOperators::addOperator_data()
                                          << "row"
                                          << "增加操作员失败，可能该操作员已存在！"
                                          << "";
+    // Any other refusal is not taken for an existing operator: the server's reason is shown.
+    QTest::newRow("login refused") << OperatorClient::Crm << " 空格"
+                                   << "x"
+                                   << "x"
+                                   << "李明"
+                                   << ""
+                                   << "登录名“ 空格”不合法：不能为空、首尾不能有空格、最多20个字符"
+                                   << "";
 }
 
 void TstOperators::addOperator()
@@ -624,6 +632,8 @@ void TstOperators::addOperator()
         return;
     }
     QCOMPARE(m_said.texts(), QStringList{message});
+    const bool serverReason = message.startsWith(QStringLiteral("登录名"));
+    QCOMPARE(m_said.said.first().kind, serverReason ? QStringLiteral("error") : QStringLiteral("info"));
     if (!focused.isEmpty())
         QCOMPARE(focus, focused);
     // Nothing is left behind: no row without a login, no login without a row.
