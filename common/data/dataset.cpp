@@ -38,8 +38,15 @@ void TDataSet::open()
     rebuildFields();
     applyLabels();
     m_recNo = m_source.rowCount() > 0 ? 0 : -1;
-    emit afterOpen();
-    emit currentChanged(m_recNo);
+    // Open only once its followers have taken it: one that fails (a count
+    // refused by the server) leaves it closed, as a refused statement does.
+    try {
+        emit afterOpen();
+        emit currentChanged(m_recNo);
+    } catch (...) {
+        close();
+        throw;
+    }
 }
 
 void TDataSet::close()

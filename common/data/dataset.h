@@ -57,7 +57,9 @@ public:
     // What the last opening ran, the filter applied.
     Statement openedStatement() const { return m_opened; }
 
-    void open(); // throws DbError; stays closed on failure
+    // Throws DbError; stays closed when the statement is refused or an
+    // afterOpen or currentChanged handler throws (the exception is passed on).
+    void open();
     void close();
     void reopen(); // keeps the current row where it can
     bool active() const { return m_active; }

@@ -216,6 +216,24 @@ private slots:
         QCOMPARE(dataSet.commandText(), QStringLiteral("SELECT * FROM bmjl WHERE nosuchcolumn = ?"));
     }
 
+    void dataSetStaysClosedWhenAnAfterOpenHandlerFails()
+    {
+        TdmMain &dm = m_db->dm();
+        dm.exec(QStringLiteral("INSERT INTO bmjl VALUES ('01', '销售部')"));
+        TDataSet dataSet(dm);
+        dataSet.setCommandText(QStringLiteral("SELECT * FROM bmjl"));
+        int closings = 0;
+        connect(&dataSet, &TDataSet::afterClose, &dataSet, [&] { ++closings; });
+        // A screen counting its rows after opening, refused by the server.
+        connect(&dataSet, &TDataSet::afterOpen, &dataSet,
+                [&] { dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM nosuchtable")); });
+        QVERIFY_THROWS_EXCEPTION(DbError, dataSet.open());
+        QVERIFY(!dataSet.active());
+        QCOMPARE(closings, 1);
+        QCOMPARE(dataSet.recNo(), -1);
+        QCOMPARE(dataSet.model()->rowCount(), 0);
+    }
+
     void refusedStatementsInATransactionLeaveNothingPreparedBehind()
     {
         TdmMain &dm = m_db->dm();
