@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/grid/gridtools.h"
+#include "common/grid/displayfields.h"
 
 #include <QDialog>
 

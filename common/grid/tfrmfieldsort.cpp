@@ -2,7 +2,7 @@
 
 #include "common/data/dataset.h"
 #include "common/grid/columnlist.h"
-#include "common/grid/gridtools.h"
+#include "common/grid/customsort.h"
 #include "common/login/loginwidgets.h"
 
 #include <QHBoxLayout>

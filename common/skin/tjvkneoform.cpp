@@ -1,11 +1,12 @@
 #include "common/skin/tjvkneoform.h"
 
+#include "common/skin/skinimage.h"
+#include "common/skin/skinpictures.h"
+
 #include <QApplication>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QWindow>
 
@@ -13,183 +14,26 @@
 
 namespace orvo {
 
+using namespace skin;
+
 namespace {
 
-constexpr int TitleHeight = 50;
 constexpr int CornerWidth = 97;
 constexpr int LeftWidth = 12;
 constexpr int RightWidth = 13;
 constexpr int RightInset = 10; // the right border and corner start this far from the right edge
 constexpr int BottomHeight = 12;
 constexpr int PanelInset = 10;
-constexpr int ButtonWidth = 17;
-constexpr int ButtonHeight = 19;
 constexpr int ButtonTop = 6;
 constexpr int IconWidth = 18;
 constexpr int IconHeight = 20;
 constexpr int CaptionTop = 8;
 constexpr int MenuBandLeft = 10;
 constexpr int MenuBandTop = 29;
-constexpr int MenuBandHeight = 17;
 constexpr int MenuBandCap = 4;
 constexpr int MinimumWidth = 300;
 constexpr int MinimumHeight = 200;
 constexpr int EdgeGrip = 5;
-// Border pictures are drawn this long; larger forms stretch them.
-constexpr int StretchWidth = 800;
-constexpr int StretchHeight = 600;
-
-// The colours of one activation state.
-struct Tones
-{
-    QColor top;
-    QColor bottom;
-    QColor outline;
-    QColor highlight;
-    QColor accent;
-};
-
-Tones activeTones()
-{
-    return {QColor(0x3b, 0x7d, 0xc2), QColor(0x1f, 0x52, 0x8a), QColor(0x16, 0x36, 0x5c), QColor(0x86, 0xb6, 0xe6),
-            QColor(0xf2, 0xb6, 0x3c)};
-}
-
-Tones inactiveTones()
-{
-    return {QColor(0xa9, 0xb2, 0xbc), QColor(0x86, 0x91, 0x9d), QColor(0x5f, 0x69, 0x74), QColor(0xcf, 0xd5, 0xdb),
-            QColor(0xb9, 0xbf, 0xc6)};
-}
-
-// The side and bottom borders look the same in both states.
-const QColor BorderFill(0x55, 0x67, 0x7b);
-const QColor BorderOutline(0x2a, 0x36, 0x44);
-const QColor BorderInner(0x7a, 0x8b, 0x9d);
-
-QPixmap blank(int width, int height)
-{
-    QPixmap pixmap(width, height);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
-}
-
-// The title strip: a vertical gradient, a light line under the outline and an
-// accent line just above the content panel.
-QPixmap titlePicture(int width, const Tones &tones, bool outlineLeft, bool outlineRight)
-{
-    QPixmap pixmap = blank(width, TitleHeight);
-    QPainter painter(&pixmap);
-    QLinearGradient gradient(0, 0, 0, TitleHeight);
-    gradient.setColorAt(0.0, tones.top);
-    gradient.setColorAt(1.0, tones.bottom);
-    painter.fillRect(pixmap.rect(), gradient);
-    painter.fillRect(0, 1, width, 1, tones.highlight);
-    painter.fillRect(0, TitleHeight - 2, width, 2, tones.accent);
-    painter.fillRect(0, 0, width, 1, tones.outline);
-    if (outlineLeft) {
-        painter.fillRect(0, 0, 1, TitleHeight, tones.outline);
-        painter.fillRect(1, 1, 1, TitleHeight - 3, tones.highlight);
-    }
-    if (outlineRight)
-        painter.fillRect(width - 1, 0, 1, TitleHeight, tones.outline);
-    return pixmap;
-}
-
-// A translucent band over the title strip; the caps keep their shape when the
-// middle is stretched.
-QPixmap menuBandPicture(const Tones &tones, bool active)
-{
-    QPixmap pixmap = blank(StretchWidth, MenuBandHeight);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = active ? QColor(255, 255, 255, 34) : QColor(255, 255, 255, 46);
-    QColor edge = tones.highlight;
-    edge.setAlpha(active ? 120 : 150);
-    painter.setPen(edge);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(0.5, 0.5, StretchWidth - 1, MenuBandHeight - 1), 3, 3);
-    return pixmap;
-}
-
-// A piece of the side and bottom frame: dark lines on the window's outer
-// edges, light lines along the content panel.
-QPixmap borderPicture(QSize size, const QList<QRect> &outline, const QList<QRect> &inner)
-{
-    QPixmap pixmap = blank(size.width(), size.height());
-    QPainter painter(&pixmap);
-    painter.fillRect(pixmap.rect(), BorderFill);
-    for (const QRect &line : inner)
-        painter.fillRect(line, BorderInner);
-    for (const QRect &line : outline)
-        painter.fillRect(line, BorderOutline);
-    return pixmap;
-}
-
-enum class Glyph { Minimize, Maximize, Restore, Close };
-
-// A window button: a soft rounded key with a white glyph; the close key turns
-// red under the mouse.
-QPixmap buttonPicture(Glyph glyph, bool hovered)
-{
-    QPixmap pixmap = blank(ButtonWidth, ButtonHeight);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill(255, 255, 255, hovered ? 80 : 36);
-    QColor edge(255, 255, 255, hovered ? 150 : 96);
-    if (glyph == Glyph::Close && hovered) {
-        fill = QColor(0xd9, 0x4a, 0x3d);
-        edge = QColor(0xf3, 0x9a, 0x90);
-    }
-    painter.setPen(edge);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(0.5, 0.5, ButtonWidth - 1, ButtonHeight - 1), 3, 3);
-
-    QPen pen(Qt::white, 1.6);
-    pen.setCapStyle(Qt::RoundCap);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    switch (glyph) {
-    case Glyph::Minimize:
-        painter.drawLine(QPointF(5, 12.5), QPointF(12, 12.5));
-        break;
-    case Glyph::Maximize:
-        painter.drawRect(QRectF(5, 5.5, 7, 7.5));
-        painter.drawLine(QPointF(5, 6.5), QPointF(12, 6.5));
-        break;
-    case Glyph::Restore: {
-        // Two windows, the back one showing only where the front one leaves it.
-        painter.setPen(QPen(Qt::white, 1.2));
-        painter.drawRect(QRectF(4.5, 7.5, 5.5, 5.5));
-        const QPointF back[] = {{7, 7.5}, {7, 4.5}, {12.5, 4.5}, {12.5, 10}, {10, 10}};
-        painter.drawPolyline(back, 5);
-        break;
-    }
-    case Glyph::Close:
-        painter.drawLine(QPointF(5.5, 6), QPointF(11.5, 13));
-        painter.drawLine(QPointF(11.5, 6), QPointF(5.5, 13));
-        break;
-    }
-    return pixmap;
-}
-
-// The program's mark when the application has no icon of its own: the
-// company between two contacts.
-QPixmap defaultIcon()
-{
-    QPixmap pixmap = blank(16, 16);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xf2, 0xb6, 0x3c), 1.4));
-    painter.drawLine(QPointF(3.5, 11.5), QPointF(8, 6));
-    painter.drawLine(QPointF(12.5, 11.5), QPointF(8, 6));
-    painter.setPen(QPen(QColor(0x16, 0x36, 0x5c), 0.8));
-    painter.setBrush(QColor(0xf2, 0xb6, 0x3c));
-    painter.drawEllipse(QPointF(8, 5.5), 4, 4);
-    painter.setBrush(QColor(0x8e, 0xd1, 0xfc));
-    painter.drawEllipse(QPointF(3.5, 12), 3, 3);
-    painter.drawEllipse(QPointF(12.5, 12), 3, 3);
-    return pixmap;
-}
 
 Qt::Edges edgesOf(TjvkNeoForm::HitZone zone)
 {
@@ -241,97 +85,6 @@ Qt::CursorShape cursorOf(TjvkNeoForm::HitZone zone)
 
 } // namespace
 
-// One picture of the frame. Plain border pictures let the mouse through to the
-// form, which moves and resizes it; the icon and the window buttons take clicks.
-class SkinImage : public QWidget
-{
-public:
-    SkinImage(const QString &name, QWidget *parent)
-        : QWidget(parent)
-    {
-        setObjectName(name);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-    void setPixmap(const QPixmap &pixmap)
-    {
-        m_pixmap = pixmap;
-        update();
-    }
-    void setHoverPixmap(const QPixmap &pixmap) { m_hoverPixmap = pixmap; }
-    void setStretched(bool stretched)
-    {
-        if (m_stretched != stretched) {
-            m_stretched = stretched;
-            update();
-        }
-    }
-    // Stretched pictures keep this many pixels at each end unstretched.
-    void setCapWidth(int width) { m_capWidth = width; }
-
-    void makeClickable(const QString &hint)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        setAttribute(Qt::WA_Hover);
-        setCursor(Qt::ArrowCursor);
-        setToolTip(hint);
-    }
-
-    std::function<void()> onClick;
-    std::function<void()> onDoubleClick;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        const QPixmap &pixmap = (m_hovered && !m_hoverPixmap.isNull()) ? m_hoverPixmap : m_pixmap;
-        if (m_stretched && m_capWidth > 0) {
-            const int cap = m_capWidth;
-            const int w = width();
-            const int pw = pixmap.width();
-            const int h = height();
-            painter.drawPixmap(QRect(0, 0, cap, h), pixmap, QRect(0, 0, cap, pixmap.height()));
-            painter.drawPixmap(QRect(cap, 0, w - 2 * cap, h), pixmap, QRect(cap, 0, pw - 2 * cap, pixmap.height()));
-            painter.drawPixmap(QRect(w - cap, 0, cap, h), pixmap, QRect(pw - cap, 0, cap, pixmap.height()));
-        } else if (m_stretched) {
-            painter.drawPixmap(rect(), pixmap);
-        } else {
-            painter.drawPixmap(0, 0, pixmap);
-        }
-    }
-    void enterEvent(QEnterEvent *) override { setHovered(true); }
-    void leaveEvent(QEvent *) override { setHovered(false); }
-    void mousePressEvent(QMouseEvent *event) override { m_pressed = event->button() == Qt::LeftButton; }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        const bool click
-            = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-        m_pressed = false;
-        if (click && onClick)
-            onClick();
-    }
-    void mouseDoubleClickEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && onDoubleClick)
-            onDoubleClick();
-    }
-
-private:
-    void setHovered(bool hovered)
-    {
-        m_hovered = hovered;
-        if (!m_hoverPixmap.isNull())
-            update();
-    }
-
-    QPixmap m_pixmap;
-    QPixmap m_hoverPixmap;
-    bool m_stretched = false;
-    int m_capWidth = 0;
-    bool m_hovered = false;
-    bool m_pressed = false;
-};
-
 TjvkNeoForm::TjvkNeoForm(BorderStyle style, BorderIcons icons, QWidget *parent)
     : QDialog(parent)
     , m_borderStyle(style)
@@ -341,16 +94,16 @@ TjvkNeoForm::TjvkNeoForm(BorderStyle style, BorderIcons icons, QWidget *parent)
     formFont.setPixelSize(12);
     setFont(formFont);
 
-    const Tones active = activeTones();
-    const Tones inactive = inactiveTones();
-    m_pictures.ImageActiveTop = titlePicture(StretchWidth, active, false, false);
-    m_pictures.ImageActiveLeftTop = titlePicture(CornerWidth, active, true, false);
-    m_pictures.ImageActiveRightTop = titlePicture(CornerWidth, active, false, true);
-    m_pictures.ImageActiveMenubar = menuBandPicture(active, true);
-    m_pictures.ImageDeactiveTop = titlePicture(StretchWidth, inactive, false, false);
-    m_pictures.ImageDeactiveLeftTop = titlePicture(CornerWidth, inactive, true, false);
-    m_pictures.ImageDeactiveRightTop = titlePicture(CornerWidth, inactive, false, true);
-    m_pictures.ImageDeactiveMenubar = menuBandPicture(inactive, false);
+    const Tones active = ActiveTones();
+    const Tones inactive = InactiveTones();
+    m_pictures.ImageActiveTop = TitlePicture(StretchWidth, active, false, false);
+    m_pictures.ImageActiveLeftTop = TitlePicture(CornerWidth, active, true, false);
+    m_pictures.ImageActiveRightTop = TitlePicture(CornerWidth, active, false, true);
+    m_pictures.ImageActiveMenubar = MenuBandPicture(active, true);
+    m_pictures.ImageDeactiveTop = TitlePicture(StretchWidth, inactive, false, false);
+    m_pictures.ImageDeactiveLeftTop = TitlePicture(CornerWidth, inactive, true, false);
+    m_pictures.ImageDeactiveRightTop = TitlePicture(CornerWidth, inactive, false, true);
+    m_pictures.ImageDeactiveMenubar = MenuBandPicture(inactive, false);
 
     // Creation order is the stacking order: borders, corners, panel, then what
     // lies on the title strip.
@@ -365,22 +118,22 @@ TjvkNeoForm::TjvkNeoForm(BorderStyle style, BorderIcons icons, QWidget *parent)
     // touch it.
     const int innerColumn = PanelInset - 1;
     const int innerRow = BottomHeight - PanelInset;
-    m_ImageLeft = picture("ImageLeft", borderPicture({LeftWidth, StretchHeight}, {{0, 0, 1, StretchHeight}},
+    m_ImageLeft = picture("ImageLeft", BorderPicture({LeftWidth, StretchHeight}, {{0, 0, 1, StretchHeight}},
                                                      {{innerColumn, 0, 1, StretchHeight}}));
     m_ImageRight
-        = picture("ImageRight", borderPicture({RightWidth, StretchHeight}, {{RightInset - 1, 0, 1, StretchHeight}},
+        = picture("ImageRight", BorderPicture({RightWidth, StretchHeight}, {{RightInset - 1, 0, 1, StretchHeight}},
                                               {{0, 0, 1, StretchHeight}}));
     m_ImageBottom
-        = picture("ImageBottom", borderPicture({StretchWidth, BottomHeight}, {{0, BottomHeight - 1, StretchWidth, 1}},
+        = picture("ImageBottom", BorderPicture({StretchWidth, BottomHeight}, {{0, BottomHeight - 1, StretchWidth, 1}},
                                                {{0, innerRow, StretchWidth, 1}}));
     m_ImageLeftTop = picture("ImageLeftTop", m_pictures.ImageActiveLeftTop);
     m_ImageRightTop = picture("ImageRightTop", m_pictures.ImageActiveRightTop);
     m_ImageLeftBottom = picture(
         "ImageLeftBottom",
-        borderPicture({LeftWidth, BottomHeight}, {{0, 0, 1, BottomHeight}, {0, BottomHeight - 1, LeftWidth, 1}},
+        BorderPicture({LeftWidth, BottomHeight}, {{0, 0, 1, BottomHeight}, {0, BottomHeight - 1, LeftWidth, 1}},
                       {{innerColumn, 0, 1, innerRow + 1}, {innerColumn, innerRow, LeftWidth, 1}}));
     m_ImageRightBottom = picture(
-        "ImageRightBottom", borderPicture({RightWidth, BottomHeight},
+        "ImageRightBottom", BorderPicture({RightWidth, BottomHeight},
                                           {{RightInset - 1, 0, 1, BottomHeight}, {0, BottomHeight - 1, RightWidth, 1}},
                                           {{0, 0, 1, innerRow + 1}}));
 
@@ -415,8 +168,8 @@ TjvkNeoForm::TjvkNeoForm(BorderStyle style, BorderIcons icons, QWidget *parent)
     };
 
     auto button = [&](const char *name, Glyph glyph, const QString &hint, std::function<void()> action) {
-        SkinImage *image = picture(name, buttonPicture(glyph, false));
-        image->setHoverPixmap(buttonPicture(glyph, true));
+        SkinImage *image = picture(name, ButtonPicture(glyph, false));
+        image->setHoverPixmap(ButtonPicture(glyph, true));
         image->makeClickable(hint);
         image->onClick = std::move(action);
         return image;
@@ -646,13 +399,7 @@ void TjvkNeoForm::applyButtons()
 
 void TjvkNeoForm::updateIcon()
 {
-    // The icon sits in the top-left corner of a picture two pixels larger.
-    QPixmap icon = windowIcon().pixmap(16, 16);
-    if (icon.isNull())
-        icon = defaultIcon();
-    QPixmap framed = blank(icon.width() + 2, icon.height() + 2);
-    QPainter(&framed).drawPixmap(0, 0, icon);
-    m_ImageIcon->setPixmap(framed);
+    m_ImageIcon->setPixmap(IconPicture(windowIcon().pixmap(16, 16)));
 }
 
 void TjvkNeoForm::setActivePictures(bool active)
@@ -825,3 +572,4 @@ void TjvkNeoForm::resizeTo(const QPointF &globalPos)
 }
 
 } // namespace orvo
+

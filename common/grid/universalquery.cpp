@@ -1,21 +1,14 @@
-#include "common/grid/gridtools.h"
+#include "common/grid/universalquery.h"
 
 #include "common/data/dataset.h"
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
-#include "common/data/transaction.h"
-#include "common/grid/tfrmdispdef.h"
-#include "common/grid/tfrmfieldsort.h"
+#include "common/grid/execwithlog.h"
 #include "common/grid/tfrmqueryok.h"
-#include "common/records/oplog.h"
 #include "common/ui/messageseam.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QStyle>
-#include <QStyledItemDelegate>
-#include <QTableView>
 
 #include <cmath>
 #include <optional>
@@ -131,19 +124,6 @@ QString LikePattern(const QString &value)
     if (end > 0 && value.at(end - 1) == QLatin1Char('%'))
         return value;
     return QLatin1Char('%') + value + QLatin1Char('%');
-}
-
-QAbstractItemDelegate *delegateOf(const QTableView &grid, int column)
-{
-    QAbstractItemDelegate *own = grid.itemDelegateForColumn(column);
-    return own ? own : grid.itemDelegate();
-}
-
-bool ChangesExistingRows(const QString &sql)
-{
-    static const QRegularExpression changing(QStringLiteral("^\\s*(UPDATE|DELETE)\\b"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    return changing.match(sql).hasMatch();
 }
 
 bool IsPlainName(const QString &name)
@@ -317,193 +297,6 @@ bool UniversalQuery(TDataSet &dataSet, const QString &table, MessageSeam &messag
         return false;
     }
     return true;
-}
-
-QString AddSortField(const QString &sortText, const QString &field, Qt::SortOrder order)
-{
-    if (field.isEmpty() || sortText.contains(field, Qt::CaseInsensitive))
-        return sortText;
-    QString text = sortText;
-    if (!text.isEmpty())
-        text += QLatin1Char(',');
-    return text + field + (order == Qt::AscendingOrder ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
-}
-
-QString ParseSortText(const TDataSet &dataSet, const QString &sortText, QList<SortKey> &keys)
-{
-    keys.clear();
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    for (const QString &item : sortText.split(QLatin1Char(','))) {
-        const QString trimmed = item.trimmed();
-        if (trimmed.isEmpty())
-            continue;
-        const QStringList words = trimmed.split(blanks);
-        const int column = dataSet.fieldIndex(words.first());
-        if (column < 0) {
-            keys.clear();
-            return QStringLiteral("排序字段“%1”不存在！").arg(words.first());
-        }
-        SortKey key{column, Qt::AscendingOrder};
-        if (words.size() == 2 && words.at(1).compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0) {
-            key.order = Qt::DescendingOrder;
-        } else if (words.size() > 2
-                   || (words.size() == 2 && words.at(1).compare(QStringLiteral("ASC"), Qt::CaseInsensitive) != 0)) {
-            keys.clear();
-            return QStringLiteral("无法识别的排序项：%1").arg(trimmed);
-        }
-        keys << key;
-    }
-    return {};
-}
-
-bool CustomSort(TDataSet &dataSet, const QString &initialSort, MessageSeam &messages, QWidget *parent)
-{
-    if (!dataSet.active()) {
-        messages.ShowInfo(QStringLiteral("记录集没有打开，无法自定义排序字段！"));
-        return false;
-    }
-    TfrmFieldSort dialog(dataSet, initialSort, parent);
-    if (messages.ExecDialog(dialog) != QDialog::Accepted)
-        return false;
-    QList<SortKey> keys;
-    if (const QString problem = ParseSortText(dataSet, dialog.sortText(), keys); !problem.isEmpty()) {
-        messages.ShowError(problem);
-        return false;
-    }
-    if (keys.isEmpty())
-        dataSet.clearSort();
-    else
-        dataSet.sortBy(keys);
-    return true;
-}
-
-void RefreshBoundViews(TDataSet &dataSet)
-{
-    const QWidgetList widgets = QApplication::allWidgets();
-    for (QWidget *widget : widgets)
-        if (auto *view = qobject_cast<QTableView *>(widget); view && view->model() == dataSet.model())
-            dataSet.applyLayout(view);
-}
-
-void ApplyDisplayFields(TDataSet &dataSet, const QList<DisplayField> &fields)
-{
-    QStringList order;
-    for (const DisplayField &field : fields) {
-        dataSet.setFieldVisible(field.name, field.visible);
-        order << field.name;
-    }
-    dataSet.setFieldOrder(order);
-    RefreshBoundViews(dataSet);
-}
-
-bool DefineDisplayFields(TDataSet &dataSet, MessageSeam &messages, QWidget *parent)
-{
-    if (!dataSet.active()) {
-        messages.ShowInfo(QStringLiteral("记录集没有打开，无法自定义显示字段！"));
-        return false;
-    }
-    TfrmDispDef dialog(dataSet, parent);
-    if (messages.ExecDialog(dialog) != QDialog::Accepted)
-        return false;
-    ApplyDisplayFields(dataSet, dialog.displayFields());
-    return true;
-}
-
-int GbkLength(const QString &text)
-{
-    int length = 0;
-    for (const char32_t c : text.toUcs4())
-        length += c < 0x80 ? 1 : 2;
-    return length;
-}
-
-int ColumnPixels(const QTableView &grid, int characters)
-{
-    // A Chinese character is two wide in the count and about two digits wide
-    // on screen, so the digit width serves both. The margin is the cell's
-    // text margin on both sides plus the grid line.
-    const int margin
-        = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + (grid.showGrid() ? 1 : 0);
-    return characters * grid.fontMetrics().horizontalAdvance(QLatin1Char('0')) + margin;
-}
-
-void AutoFitColumns(TDataSet &dataSet, QTableView *grid, GridKind kind)
-{
-    const int current = dataSet.recNo();
-    const bool repainting = grid && grid->updatesEnabled();
-    if (grid)
-        grid->setUpdatesEnabled(false);
-
-    const QList<TField> fields = dataSet.fields();
-    const int rows = dataSet.recordCount();
-    QList<int> widths;
-    if (rows > 0) {
-        for (const TField &field : fields)
-            widths << GbkLength(field.label);
-        // The text as the grid shows it, so that dates and numbers are measured
-        // in their displayed form.
-        const QAbstractItemModel *model = dataSet.model();
-        for (int row = 0; row < rows; ++row) {
-            for (int column = 0; column < fields.size(); ++column) {
-                const QVariant value = model->index(row, column).data(Qt::DisplayRole);
-                const auto *delegate
-                    = grid ? qobject_cast<const QStyledItemDelegate *>(delegateOf(*grid, column)) : nullptr;
-                const QString text = delegate ? delegate->displayText(value, grid->locale()) : value.toString();
-                widths[column] = qMax(widths.at(column), GbkLength(text.trimmed()));
-            }
-        }
-        const int extra = kind == GridKind::Enhanced ? 1 : 0;
-        for (int column = 0; column < fields.size(); ++column) {
-            widths[column] += extra;
-            dataSet.setFieldDisplayWidth(fields.at(column).name, widths.at(column));
-        }
-    } else {
-        for (const TField &field : fields) {
-            const QString label = field.label.trimmed();
-            dataSet.setFieldLabel(field.name, label);
-            widths << GbkLength(label);
-            dataSet.setFieldDisplayWidth(field.name, widths.last());
-        }
-    }
-
-    if (grid)
-        for (int column = 0; column < widths.size(); ++column)
-            grid->setColumnWidth(column, ColumnPixels(*grid, widths.at(column)));
-    if (current >= 0)
-        dataSet.setRecNo(current);
-    if (grid)
-        grid->setUpdatesEnabled(repainting);
-}
-
-bool ExecWithLog(TdmMain &dm, MessageSeam &messages, const QString &sql, const QVariantList &values,
-                 const QString &failureText, const QString &logText)
-{
-    try {
-        Transaction transaction(dm);
-        const QSqlQuery query = dm.exec(sql, values);
-        // The row was deleted elsewhere meanwhile: nothing was done, so it is
-        // neither committed nor logged as done.
-        if (ChangesExistingRows(sql) && query.numRowsAffected() == 0)
-            throw DbError(QStringLiteral("语句没有改动任何记录"));
-        transaction.commit();
-    } catch (const DbError &error) {
-        ReportRefusal(messages, error, failureText);
-        return false;
-    }
-    try {
-        WriteLog(dm, logText);
-    } catch (const DbError &error) {
-        // The change is committed; a missing log row must not undo it.
-        TraceRefusal("operation log row not written", error);
-    }
-    return true;
-}
-
-void ReopenDataSet(TDataSet &dataSet, const QString &sql, const QVariantList &values)
-{
-    dataSet.close();
-    dataSet.setCommandText(sql, values);
-    dataSet.open();
 }
 
 } // namespace orvo

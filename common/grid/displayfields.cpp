@@ -1,0 +1,44 @@
+#include "common/grid/displayfields.h"
+
+#include "common/data/dataset.h"
+#include "common/grid/tfrmdispdef.h"
+#include "common/ui/messageseam.h"
+
+#include <QApplication>
+#include <QTableView>
+
+namespace orvo {
+
+void RefreshBoundViews(TDataSet &dataSet)
+{
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget *widget : widgets)
+        if (auto *view = qobject_cast<QTableView *>(widget); view && view->model() == dataSet.model())
+            dataSet.applyLayout(view);
+}
+
+void ApplyDisplayFields(TDataSet &dataSet, const QList<DisplayField> &fields)
+{
+    QStringList order;
+    for (const DisplayField &field : fields) {
+        dataSet.setFieldVisible(field.name, field.visible);
+        order << field.name;
+    }
+    dataSet.setFieldOrder(order);
+    RefreshBoundViews(dataSet);
+}
+
+bool DefineDisplayFields(TDataSet &dataSet, MessageSeam &messages, QWidget *parent)
+{
+    if (!dataSet.active()) {
+        messages.ShowInfo(QStringLiteral("记录集没有打开，无法自定义显示字段！"));
+        return false;
+    }
+    TfrmDispDef dialog(dataSet, parent);
+    if (messages.ExecDialog(dialog) != QDialog::Accepted)
+        return false;
+    ApplyDisplayFields(dataSet, dialog.displayFields());
+    return true;
+}
+
+} // namespace orvo
