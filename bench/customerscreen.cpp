@@ -251,14 +251,12 @@ int main(int argc, char *argv[])
     }
 
     TdmMain dm;
+    Permissions permissions;
     try {
         dm.open(target.params);
         dm.session.LoginOperator = operatorName;
-        const bool seesAll = dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM czyqx WHERE czy = ? AND qxbh = ?"),
-                                            {operatorName, QStringLiteral("1903011")})
-                                 .toInt()
-                             > 0;
-        if (!seesAll)
+        permissions = Permissions::Read(dm, operatorName);
+        if (!permissions.holds(QStringLiteral("1903011")))
             say(QStringLiteral("warning: operator \"%1\" lacks 1903011; only public customers are listed")
                     .arg(operatorName));
     } catch (const DbError &error) {
@@ -273,7 +271,7 @@ int main(int argc, char *argv[])
     auto *layout = new QVBoxLayout(&host);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *screen = new crm::Tfrmcusterman(dm, messages, &host);
+    auto *screen = new crm::Tfrmcusterman(dm, messages, permissions, nullptr, &host);
     QObject::connect(screen, &crm::Tfrmcusterman::recordCountChanged,
                      [&figures](const QString &text) { figures.countText = text; });
     screen->FormCreate();

@@ -4,25 +4,21 @@
 
 namespace orvo::admin {
 
-// The main window of the maintenance client: its menus, three toolbars and
-// the permission gating of its commands.
+// The main window of the maintenance client: its commands, menus and three
+// toolbars. The screens come from their feature folders (RegisterAdminFeatures).
 class Tfrmmain : public TMainFrame
 {
     Q_OBJECT
 public:
     Tfrmmain(TdmMain &dm, MessageSeam &messages, QWidget *parent = nullptr);
 
-    void setcontrol(bool apply);
-
-public slots:
-    void loginSequence() override;
-
 protected:
+    // A refused login leaves the program running with the commands as they were.
+    bool runLogin() override;
     bool isCrmClient() const override { return false; }
 
 private:
     void buildMenusAndBars();
-    void openOperators();
 };
 
 } // namespace orvo::admin

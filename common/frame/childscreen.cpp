@@ -27,8 +27,7 @@ ChildScreen::~ChildScreen()
 
 void ChildScreen::childActivated(TMainFrame &frame)
 {
-    for (QAction *action : m_toolBar->actions())
-        action->setVisible(true);
+    // The actions keep the visibility the screen's gating gave them.
     m_toolBar->setVisible(true);
     frame.dockChildBars(*this);
 }

@@ -21,8 +21,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSet>
-#include <QSqlQuery>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -32,17 +30,19 @@ namespace orvo {
 
 namespace {
 
-const QString Separator = QStringLiteral("|");
+const QString &Separator = CommandRegistry::Separator;
 constexpr int TimerIntervalMs = 1000;
 
 } // namespace
 
 TMainFrame::TMainFrame(TdmMain &dm, MessageSeam &messages, const QString &caption, const QString &welcome,
-                       QWidget *parent)
+                       const SharedCommandCodes &codes, QWidget *parent)
     : QMainWindow(parent)
     , m_dm(dm)
     , m_messages(messages)
     , m_mdiArea(new QMdiArea(this))
+    , m_registry(new CommandRegistry(this))
+    , m_navigator(new Navigator(this))
     , m_maintimer(new QTimer(this))
     , m_notices(new NoticeChannel(dm, this))
     , m_options(ReadOptionSettings(ProgramIniPath()))
@@ -50,6 +50,7 @@ TMainFrame::TMainFrame(TdmMain &dm, MessageSeam &messages, const QString &captio
 {
     setWindowTitle(caption);
     setObjectName(QStringLiteral("Tfrmmain"));
+    declareSharedCommands(codes);
     m_mdiArea->setBackground(WorkAreaTile());
     setCentralWidget(m_mdiArea);
     buildStatusBar();
@@ -88,96 +89,97 @@ void TMainFrame::buildStatusBar()
     statusBar()->addWidget(m_recordCount, 1);
 }
 
-QAction *TMainFrame::command(const QString &caption)
+void TMainFrame::declareSharedCommands(const SharedCommandCodes &codes)
 {
-    if (QAction *existing = m_commands.value(caption))
-        return existing;
-    auto *action = new QAction(CommandIcon(caption), caption, this);
-    action->setObjectName(caption);
-    m_commands.insert(caption, action);
-    return action;
+    m_registry->declare({
+        {"login", "登录系统"},
+        {"changePassword", "修改密码"},
+        {"logout", "注销当前用户"},
+        {"exit", "退出系统"},
+        {"arrange", "排列窗口"},
+        {"cascade", "层叠窗口"},
+        {"tileVertically", "垂直平铺"},
+        {"tileHorizontally", "水平平铺"},
+        {"settings", "系统设置", codes.settings},
+        {"parameters", "系统参数管理", codes.parameters},
+        {"addressBook", "通信录管理", codes.addressBook},
+        {"options", "系统选项设置"},
+        {"calendar", "日历"},
+        {"calculator", "计算器"},
+        {"notepad", "记事本"},
+        {"internet", "连接Internet..."},
+        {"mediaPlayer", "媒体播放器"},
+        {"about", "关于本系统..."},
+        {"onlineHelp", "在线帮助"},
+        {"contactUs", "联系我们..."},
+        {"otherHelp", "其它..."},
+        {"sendNotice", "发送通知..."},
+    });
 }
 
-void TMainFrame::setCommandEnabled(const QString &caption, bool enabled)
+void TMainFrame::connectCommand(const QString &id, const std::function<void()> &slot)
 {
-    if (QAction *action = m_commands.value(caption))
-        action->setEnabled(enabled);
+    m_registry->connectCommand(id, this, slot);
 }
 
-void TMainFrame::connectCommand(const QString &caption, const std::function<void()> &slot)
-{
-    connect(command(caption), &QAction::triggered, this, [slot] { slot(); });
-}
-
-QMenu *TMainFrame::addCommandMenu(const QString &title, const QStringList &captions)
+QMenu *TMainFrame::addCommandMenu(const QString &title, const QStringList &ids)
 {
     QMenu *menu = menuBar()->addMenu(title);
-    for (const QString &caption : captions) {
-        if (caption == Separator)
-            menu->addSeparator();
-        else
-            menu->addAction(command(caption));
-    }
+    m_registry->fill(menu, ids);
     return menu;
 }
 
-QToolBar *TMainFrame::addCommandBar(const QString &name, const QStringList &captions)
+QToolBar *TMainFrame::addCommandBar(const QString &name, const QStringList &ids)
 {
     QToolBar *bar = addToolBar(name);
     bar->setObjectName(name);
-    for (const QString &caption : captions) {
-        if (caption == Separator)
-            bar->addSeparator();
-        else
-            bar->addAction(command(caption));
-    }
+    m_registry->fill(bar, ids);
     return bar;
 }
 
 void TMainFrame::addFileMenu()
 {
-    addCommandMenu(QStringLiteral("文件系统"), {QStringLiteral("登录系统"), QStringLiteral("修改密码"), Separator,
-                                                QStringLiteral("注销当前用户"), Separator, QStringLiteral("退出系统")});
+    addCommandMenu(QStringLiteral("文件系统"), {QStringLiteral("login"), QStringLiteral("changePassword"), Separator,
+                                                QStringLiteral("logout"), Separator, QStringLiteral("exit")});
 }
 
 void TMainFrame::addSystemMenus()
 {
-    addCommandMenu(QStringLiteral("系统管理"), {QStringLiteral("系统设置"), Separator, QStringLiteral("系统参数管理"),
-                                                QStringLiteral("通信录管理"), QStringLiteral("系统选项设置")});
+    addCommandMenu(QStringLiteral("系统管理"), {QStringLiteral("settings"), Separator, QStringLiteral("parameters"),
+                                                QStringLiteral("addressBook"), QStringLiteral("options")});
     addCommandMenu(QStringLiteral("常用工具"),
-                   {QStringLiteral("日历"), QStringLiteral("计算器"), QStringLiteral("记事本")});
-    addCommandMenu(QStringLiteral("窗口属性"), {QStringLiteral("排列窗口"), QStringLiteral("层叠窗口"),
-                                                QStringLiteral("垂直平铺"), QStringLiteral("水平平铺")});
-    addCommandMenu(QStringLiteral("关于本系统"), {QStringLiteral("关于本系统..."), QStringLiteral("在线帮助"),
-                                                  Separator, QStringLiteral("联系我们..."), QStringLiteral("其它...")});
+                   {QStringLiteral("calendar"), QStringLiteral("calculator"), QStringLiteral("notepad")});
+    addCommandMenu(QStringLiteral("窗口属性"), {QStringLiteral("arrange"), QStringLiteral("cascade"),
+                                                QStringLiteral("tileVertically"), QStringLiteral("tileHorizontally")});
+    addCommandMenu(QStringLiteral("关于本系统"), {QStringLiteral("about"), QStringLiteral("onlineHelp"), Separator,
+                                                  QStringLiteral("contactUs"), QStringLiteral("otherHelp")});
 }
 
 QToolBar *TMainFrame::addMainToolBar()
 {
-    return addCommandBar(QStringLiteral("主工具栏"),
-                         {QStringLiteral("登录系统"), Separator, QStringLiteral("修改密码"),
-                          QStringLiteral("注销当前用户"), Separator, QStringLiteral("退出系统")});
+    return addCommandBar(QStringLiteral("主工具栏"), {QStringLiteral("login"), Separator, QStringLiteral("changePassword"),
+                                                     QStringLiteral("logout"), Separator, QStringLiteral("exit")});
 }
 
 void TMainFrame::connectSharedCommands()
 {
-    connectCommand(QStringLiteral("登录系统"), [this] { loginSequence(); });
-    connectCommand(QStringLiteral("修改密码"), [this] { changePassword(); });
-    connectCommand(QStringLiteral("注销当前用户"), [this] { logout(); });
-    connectCommand(QStringLiteral("退出系统"), [this] { exitSystem(); });
-    connectCommand(QStringLiteral("排列窗口"), [this] { arrangeIcons(); });
-    connectCommand(QStringLiteral("层叠窗口"), [this] { cascade(); });
-    connectCommand(QStringLiteral("垂直平铺"), [this] { tileVertically(); });
-    connectCommand(QStringLiteral("水平平铺"), [this] { tileHorizontally(); });
-    connectCommand(QStringLiteral("系统设置"), [this] { systemSettings(); });
-    connectCommand(QStringLiteral("日历"), [this] { calendar(); });
-    connectCommand(QStringLiteral("关于本系统..."), [this] { aboutSystem(); });
-    connectCommand(QStringLiteral("其它..."), [this] { openHelp(); });
-    connectCommand(QStringLiteral("计算器"), [this] { startCalculator(); });
-    connectCommand(QStringLiteral("记事本"), [this] { startNotepad(); });
-    connectCommand(QStringLiteral("连接Internet..."), [this] { startBrowser(); });
-    connectCommand(QStringLiteral("媒体播放器"), [this] { startMediaPlayer(); });
-    connectCommand(QStringLiteral("发送通知..."), [this] { sendNotice(); });
+    connectCommand(QStringLiteral("login"), [this] { loginSequence(); });
+    connectCommand(QStringLiteral("changePassword"), [this] { changePassword(); });
+    connectCommand(QStringLiteral("logout"), [this] { logout(); });
+    connectCommand(QStringLiteral("exit"), [this] { exitSystem(); });
+    connectCommand(QStringLiteral("arrange"), [this] { arrangeIcons(); });
+    connectCommand(QStringLiteral("cascade"), [this] { cascade(); });
+    connectCommand(QStringLiteral("tileVertically"), [this] { tileVertically(); });
+    connectCommand(QStringLiteral("tileHorizontally"), [this] { tileHorizontally(); });
+    connectCommand(QStringLiteral("settings"), [this] { systemSettings(); });
+    connectCommand(QStringLiteral("calendar"), [this] { calendar(); });
+    connectCommand(QStringLiteral("about"), [this] { aboutSystem(); });
+    connectCommand(QStringLiteral("otherHelp"), [this] { openHelp(); });
+    connectCommand(QStringLiteral("calculator"), [this] { startCalculator(); });
+    connectCommand(QStringLiteral("notepad"), [this] { startNotepad(); });
+    connectCommand(QStringLiteral("internet"), [this] { startBrowser(); });
+    connectCommand(QStringLiteral("mediaPlayer"), [this] { startMediaPlayer(); });
+    connectCommand(QStringLiteral("sendNotice"), [this] { sendNotice(); });
 }
 
 void TMainFrame::setRecordCountText(const QString &text)
@@ -291,13 +293,21 @@ void TMainFrame::dockChildBars(ChildScreen &child)
 
 // --- permission gating ---
 
-QSet<QString> TMainFrame::grantedCodes()
+void TMainFrame::applyPermissions(const Permissions &permissions)
 {
-    QSet<QString> granted;
-    QSqlQuery rows = m_dm.exec(QStringLiteral("SELECT qxbh FROM czyqx WHERE czy = ?"), {m_dm.session.LoginOperator});
-    while (rows.next())
-        granted.insert(rows.value(0).toString().trimmed());
-    return granted;
+    m_permissions = permissions;
+    m_registry->apply(permissions);
+    emit permissionsChanged(permissions);
+}
+
+void TMainFrame::readPermissions()
+{
+    try {
+        applyPermissions(Permissions::Read(m_dm, m_dm.session.LoginOperator));
+    } catch (const DbError &error) {
+        applyPermissions(Permissions());
+        m_messages.ShowError(error.serverText());
+    }
 }
 
 void TMainFrame::freeOtherWindows()
@@ -355,6 +365,18 @@ void TMainFrame::remindAt(const QDateTime &now)
 }
 
 // --- commands every client has ---
+
+void TMainFrame::loginSequence()
+{
+    freeOtherWindows();
+    if (!runLogin()) {
+        loginRefused();
+        return;
+    }
+    readPermissions();
+    startListeningForNotices();
+    loggedIn();
+}
 
 void TMainFrame::changePassword()
 {

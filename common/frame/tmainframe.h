@@ -2,6 +2,9 @@
 
 #include "common/config/settings.h"
 #include "common/frame/childscreen.h"
+#include "common/frame/commandregistry.h"
+#include "common/frame/navigator.h"
+#include "common/frame/permissions.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -23,8 +26,17 @@ class MessageSeam;
 class NoticeChannel;
 class TdmMain;
 
-// What both clients' main windows share: commands by caption, menus and
-// toolbars, the work area with its tiled background, the status bar, the
+// The permission codes of the commands both clients have, which differ per client.
+struct SharedCommandCodes
+{
+    const char *settings;
+    const char *parameters;
+    const char *addressBook;
+};
+
+// What both clients' main windows share: the command registry, menus and
+// toolbars from command ids, the navigator for jumps between screens, the
+// operator's permissions, the work area with its tiled background, the status bar, the
 // one-second timer (clock, hourly flashing, daily reminder), the child-screen
 // rule (one instance per screen class), the child dock and menu merging, the
 // interface settings and the tools.
@@ -33,17 +45,23 @@ class TMainFrame : public QMainWindow
     Q_OBJECT
 public:
     TMainFrame(TdmMain &dm, MessageSeam &messages, const QString &caption, const QString &welcome,
-               QWidget *parent = nullptr);
+               const SharedCommandCodes &codes, QWidget *parent = nullptr);
     ~TMainFrame() override;
 
     TdmMain &dm() const { return m_dm; }
     MessageSeam &messages() const { return m_messages; }
     QMdiArea *mdiArea() const { return m_mdiArea; }
 
-    // The command with this caption, made on first use.
-    QAction *command(const QString &caption);
-    bool hasCommand(const QString &caption) const { return m_commands.contains(caption); }
-    void setCommandEnabled(const QString &caption, bool enabled);
+    // The command with this id; an unknown id is a programming error.
+    QAction *command(const QString &id) const { return m_registry->action(id); }
+    CommandRegistry &commands() const { return *m_registry; }
+    Navigator &navigator() const { return *m_navigator; }
+    // Runs `slot` when the command is triggered.
+    void connectCommand(const QString &id, const std::function<void()> &slot);
+
+    // The logged-in operator's permissions; they gate every command.
+    const Permissions &permissions() const { return m_permissions; }
+    void applyPermissions(const Permissions &permissions);
 
     const OptionSettings &options() const { return m_options; }
     const ReminderSettings &reminders() const { return m_reminders; }
@@ -84,8 +102,10 @@ public:
 public slots:
     // The one-second tick.
     void maintimerTimer();
-    // "登录系统" and the session commands every client has.
-    virtual void loginSequence() = 0;
+    // "登录系统" (also run once at program start): frees the screens, runs the
+    // client's login, reads the operator's permissions and gates every command.
+    void loginSequence();
+    // The session commands every client has.
     void changePassword();
     void logout();
     void exitSystem();
@@ -106,29 +126,34 @@ public slots:
 signals:
     // A refused login ends the CRM client.
     void terminateRequested();
+    // After a login: open screens gate their own commands again.
+    void permissionsChanged(const Permissions &permissions);
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-    // Menus and toolbars from lists of captions; "|" is a separator.
-    QMenu *addCommandMenu(const QString &title, const QStringList &captions);
-    QToolBar *addCommandBar(const QString &name, const QStringList &captions);
-    void connectCommand(const QString &caption, const std::function<void()> &slot);
+    // Menus and toolbars from lists of command ids; "|" is a separator.
+    QMenu *addCommandMenu(const QString &title, const QStringList &ids);
+    QToolBar *addCommandBar(const QString &name, const QStringList &ids);
     // The menus and the main toolbar both clients have, around their own.
     void addFileMenu();
     void addSystemMenus();
     QToolBar *addMainToolBar();
     void connectSharedCommands();
 
-    // The permission codes the logged-in operator holds.
-    QSet<QString> grantedCodes();
     // Frees every window but this one: child screens and any other window.
     void freeOtherWindows();
     virtual bool isCrmClient() const = 0;
+    // The client's login dialog; false when refused or cancelled.
+    virtual bool runLogin() = 0;
+    virtual void loginRefused() {}
+    virtual void loggedIn() {}
     void startListeningForNotices();
 
 private:
+    void declareSharedCommands(const SharedCommandCodes &codes);
+    void readPermissions();
     void addChild(const QString &key, ChildScreen *screen);
     void onSubWindowActivated(QMdiSubWindow *window);
     void undockChildBars();
@@ -141,6 +166,9 @@ private:
     TdmMain &m_dm;
     MessageSeam &m_messages;
     QMdiArea *m_mdiArea;
+    CommandRegistry *m_registry;
+    Navigator *m_navigator;
+    Permissions m_permissions;
     QLabel *m_welcome = nullptr;
     QLabel *m_clockLabel = nullptr;
     QLabel *m_recordCount = nullptr;
@@ -148,7 +176,6 @@ private:
     NoticeChannel *m_notices;
     OptionSettings m_options;
     ReminderSettings m_reminders;
-    QHash<QString, QAction *> m_commands;
     QHash<QString, QPointer<QMdiSubWindow>> m_children;
     QPointer<ChildScreen> m_dockedChild;
     QPointer<QAction> m_mergedMenu;

@@ -142,12 +142,6 @@ bool HoldsOtherModules(TdmMain &dm, const QString &czy)
     return query.next();
 }
 
-void WriteOperatorLog(TdmMain &dm, const QString &text)
-{
-    dm.exec(QStringLiteral("INSERT INTO czrz VALUES (?, ?, GETDATE(), ?)"),
-            {dm.session.LoginOperator, LocalComputerName(), FitLogText(text)});
-}
-
 void AddOperatorRecord(TdmMain &dm, OperatorClient client, const QString &czy, const QString &password,
                        const QString &glygbh)
 {
@@ -160,7 +154,7 @@ void AddOperatorRecord(TdmMain &dm, OperatorClient client, const QString &czy, c
     else
         dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES (?, ?)"), {czy, glygbh});
     ServerLogins(dm).Add(czy, password);
-    WriteOperatorLog(dm, OperatorLogText(client, OperatorEvent::Added, czy));
+    InsertLogRow(dm, OperatorLogText(client, OperatorEvent::Added, czy));
     transaction.commit();
 }
 
@@ -175,7 +169,7 @@ void DeleteOperatorRecord(TdmMain &dm, OperatorClient client, const QString &czy
     }
     if (isSuiteLogin(dm, czy))
         ServerLogins(dm).Drop(czy);
-    WriteOperatorLog(dm, OperatorLogText(client, OperatorEvent::Deleted, czy));
+    InsertLogRow(dm, OperatorLogText(client, OperatorEvent::Deleted, czy));
     transaction.commit();
 }
 
@@ -192,7 +186,7 @@ void SetOperatorValid(TdmMain &dm, OperatorClient client, const QString &czy, bo
         if (update.numRowsAffected() != 1)
             throw DbError(QStringLiteral("操作员“%1”不存在").arg(czy));
     }
-    WriteOperatorLog(dm, OperatorLogText(client, OperatorEvent::LockChanged, czy, caption));
+    InsertLogRow(dm, OperatorLogText(client, OperatorEvent::LockChanged, czy, caption));
     transaction.commit();
 }
 
@@ -208,7 +202,7 @@ void SetGrant(TdmMain &dm, OperatorClient client, const QString &czy, const QStr
         dm.exec(QStringLiteral("INSERT INTO czyqx (czy, qxbh) VALUES (?, ?) ON CONFLICT DO NOTHING"), {czy, qxbh});
     else
         dm.exec(QStringLiteral("DELETE FROM czyqx WHERE czy = ? AND qxbh = ?"), {czy, qxbh});
-    WriteOperatorLog(dm, OperatorLogText(client, grant ? OperatorEvent::Granted : OperatorEvent::Revoked, czy, qxmc));
+    InsertLogRow(dm, OperatorLogText(client, grant ? OperatorEvent::Granted : OperatorEvent::Revoked, czy, qxmc));
     transaction.commit();
 }
 

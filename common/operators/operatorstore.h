@@ -47,9 +47,6 @@ QSet<QString> ReadGrants(TdmMain &dm, const QString &czy);
 // Whether the operator holds a permission of a module other than the CRM's.
 bool HoldsOtherModules(TdmMain &dm, const QString &czy);
 
-// One log row written directly on cnnMain, inside whatever transaction is open.
-void WriteOperatorLog(TdmMain &dm, const QString &text);
-
 // The commands' units of work. Each runs in one transaction together with its
 // log row, so a failure (DbError) leaves nothing of it behind.
 

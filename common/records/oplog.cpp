@@ -14,12 +14,17 @@ QString FitLogText(const QString &text)
     return LeftText(text, MaxLogTextLength - 1) + QChar(0x2026);
 }
 
+void InsertLogRow(TdmMain &dm, const QString &text)
+{
+    dm.exec(QStringLiteral("INSERT INTO czrz VALUES (?, ?, GETDATE(), ?)"),
+            {dm.session.LoginOperator, LocalComputerName(), FitLogText(text)});
+}
+
 bool WriteLog(TdmMain &dm, const QString &text)
 {
     Transaction transaction(dm);
     try {
-        dm.exec(QStringLiteral("INSERT INTO czrz VALUES (?, ?, GETDATE(), ?)"),
-                {dm.session.LoginOperator, LocalComputerName(), FitLogText(text)});
+        InsertLogRow(dm, text);
         transaction.commit();
     } catch (const DbError &error) {
         qWarning("operation log row not written: %s", error.what());

@@ -15,6 +15,10 @@ constexpr int MaxLogTextLength = 400;
 // and the result stays true; a failure to begin the transaction throws DbError.
 bool WriteLog(TdmMain &dm, const QString &text);
 
+// Inserts the log row inside the caller's transaction, so that it goes with
+// the change it describes or not at all. Throws DbError.
+void InsertLogRow(TdmMain &dm, const QString &text);
+
 // The description as stored: at most MaxLogTextLength characters, a cut
 // marked with an ellipsis.
 QString FitLogText(const QString &text);

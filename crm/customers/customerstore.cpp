@@ -3,9 +3,8 @@
 #include "common/data/dataset.h"
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
-#include "common/data/transaction.h"
-#include "common/records/oplog.h"
 #include "common/records/recordnumbers.h"
+#include "common/records/saving.h"
 #include "common/ui/messageseam.h"
 
 #include <QDateTime>
@@ -19,125 +18,25 @@ namespace orvo::crm {
 
 namespace {
 
-// Two workstations rarely collide more than once; a key that keeps colliding
-// is not a race but bad data, and gives up with the failure text.
-constexpr int MaxNumberAttempts = 10;
-
-// An empty field goes in as an empty text, as every typed value does.
-QVariant text(const QString &value)
-{
-    return value.isNull() ? QStringLiteral("") : value;
-}
-
-QVariant number(const std::optional<double> &value)
-{
-    return value ? QVariant(*value) : QVariant(QMetaType::fromType<double>());
-}
-
-QVariant number(const std::optional<int> &value)
-{
-    return value ? QVariant(*value) : QVariant(QMetaType::fromType<int>());
-}
-
-// SQLite keeps date-times as ISO text, the form its GETDATE() writes; PostgreSQL
-// takes the date itself, so no time-zone conversion can move the day.
-QVariant dateValue(const TdmMain &dm, const QDate &date)
-{
-    if (!date.isValid())
-        return QVariant(QMetaType::fromType<QDate>());
-    if (dm.engine() == Engine::SQLite)
-        return date.startOfDay();
-    return date;
-}
-
-// The change is committed; a log row that cannot be written must not turn it
-// into a failure.
-void logAfterCommit(TdmMain &dm, const QString &logText)
-{
-    try {
-        WriteLog(dm, logText);
-    } catch (const DbError &error) {
-        qWarning("operation log row not written: %s", error.what());
-    }
-}
-
-using NumberGenerator = void (*)(TDataSet &, QString &);
-
-// Takes a number and inserts with it in one transaction; a duplicate key means
-// another workstation took the same number first, so it starts over.
-template<typename Insert>
-bool InsertWithNewNumber(TdmMain &dm, MessageSeam &messages, NumberGenerator generate, const QString &failureText,
-                         QString &stored, Insert insert)
-{
-    for (int attempt = 1;; ++attempt) {
-        try {
-            Transaction transaction(dm);
-            QString next;
-            {
-                TDataSet scratch(dm);
-                generate(scratch, next);
-            }
-            insert(next);
-            transaction.commit();
-            stored = next;
-            return true;
-        } catch (const DbError &error) {
-            if (error.isUniqueViolation() && attempt < MaxNumberAttempts)
-                continue;
-            qWarning("insert refused: %s", error.what());
-            messages.ShowInfo(failureText);
-            return false;
-        }
-    }
-}
-
-enum class UpdateOutcome { Done, Missing };
-
-UpdateOutcome UpdateOneRow(TdmMain &dm, const QString &sql, const QVariantList &values)
-{
-    Transaction transaction(dm);
-    if (dm.exec(sql, values).numRowsAffected() < 1)
-        return UpdateOutcome::Missing;
-    transaction.commit();
-    return UpdateOutcome::Done;
-}
-
-bool UpdateWithLog(TdmMain &dm, MessageSeam &messages, const QString &sql, const QVariantList &values,
-                   const QString &failureText, const QString &goneText, const QString &logText)
-{
-    try {
-        if (UpdateOneRow(dm, sql, values) == UpdateOutcome::Missing) {
-            messages.ShowInfo(goneText);
-            return false;
-        }
-    } catch (const DbError &error) {
-        qWarning("update refused: %s", error.what());
-        messages.ShowInfo(failureText);
-        return false;
-    }
-    logAfterCommit(dm, logText);
-    return true;
-}
-
 QVariantList customerColumns(const CustomerValues &v)
 {
-    return {text(v.custerm),  text(v.keyword), text(v.country),   text(v.gjqh),   text(v.provice),  text(v.city),
-            text(v.postcode), text(v.qh),      text(v.email),     text(v.web),    number(v.yinput), number(v.workers),
-            text(v.vocation), text(v.ctype),   text(v.csrc),      text(v.cstate), text(v.address),  text(v.tel),
-            text(v.fax),      text(v.smsgate), text(v.officetel), text(v.bz)};
+    return {BindText(v.custerm),  BindText(v.keyword), BindText(v.country),   BindText(v.gjqh),   BindText(v.provice),  BindText(v.city),
+            BindText(v.postcode), BindText(v.qh),      BindText(v.email),     BindText(v.web),    BindNumber(v.yinput), BindNumber(v.workers),
+            BindText(v.vocation), BindText(v.ctype),   BindText(v.csrc),      BindText(v.cstate), BindText(v.address),  BindText(v.tel),
+            BindText(v.fax),      BindText(v.smsgate), BindText(v.officetel), BindText(v.bz)};
 }
 
 QVariantList linkerColumns(const TdmMain &dm, const LinkerValues &v)
 {
-    return {text(v.personname), dateValue(dm, v.birth), text(v.tel),   text(v.handphone), text(v.ftel),
-            text(v.love),       text(v.ocupy),          text(v.email), text(v.web),       text(v.bz)};
+    return {BindText(v.personname), BindDate(dm, v.birth), BindText(v.tel),   BindText(v.handphone), BindText(v.ftel),
+            BindText(v.love),       BindText(v.ocupy),          BindText(v.email), BindText(v.web),       BindText(v.bz)};
 }
 
 QVariantList accountColumns(const AccountValues &v)
 {
-    return {text(v.basebank), text(v.basecount), text(v.secondbank), text(v.secondcount),
-            text(v.zzsname),  text(v.zzsnum),    text(v.zzsbank),    text(v.zzscount),
-            text(v.zzstel),   text(v.zzsaddr),   text(v.bz)};
+    return {BindText(v.basebank), BindText(v.basecount), BindText(v.secondbank), BindText(v.secondcount),
+            BindText(v.zzsname),  BindText(v.zzsnum),    BindText(v.zzsbank),    BindText(v.zzscount),
+            BindText(v.zzstel),   BindText(v.zzsaddr),   BindText(v.bz)};
 }
 
 } // namespace
@@ -171,12 +70,12 @@ bool InsertCustomer(TdmMain &dm, MessageSeam &messages, CustomerValues &values)
     QString stored;
     const bool ok
         = InsertWithNewNumber(dm, messages, NewCustomerNo, CustomerSaveFailedText(), stored, [&](const QString &next) {
-              dm.exec(sql, QVariantList{next} + customerColumns(values) + QVariantList{text(values.sq)});
+              dm.exec(sql, QVariantList{next} + customerColumns(values) + QVariantList{BindText(values.sq)});
           });
     if (!ok)
         return false;
     values.idnum = stored;
-    logAfterCommit(dm, QStringLiteral("新增客户关系"));
+    WriteLogAfterCommit(dm, QStringLiteral("新增客户关系"));
     return true;
 }
 
@@ -188,7 +87,7 @@ bool UpdateCustomer(TdmMain &dm, MessageSeam &messages, const CustomerValues &va
         "UPDATE custerminfo SET custerm = ?, keyword = ?, country = ?, gjqh = ?, provice = ?, city = ?, "
         "postcode = ?, qh = ?, email = ?, web = ?, yinput = ?, workers = ?, vocation = ?, ctype = ?, csrc = ?, "
         "cstate = ?, address = ?, tel = ?, fax = ?, smsgate = ?, officetel = ?, bz = ? WHERE idnum = ?");
-    return UpdateWithLog(dm, messages, sql, customerColumns(values) + QVariantList{values.idnum},
+    return ChangeRowWithLog(dm, messages, sql, customerColumns(values) + QVariantList{values.idnum},
                          CustomerSaveFailedText(), CustomerGoneText(),
                          QStringLiteral("修改客户信息:%1").arg(values.custerm));
 }
@@ -205,7 +104,7 @@ bool InsertLinker(TdmMain &dm, MessageSeam &messages, LinkerValues &values)
     if (!ok)
         return false;
     values.linkid = stored;
-    logAfterCommit(dm, QStringLiteral("新增客户联系人"));
+    WriteLogAfterCommit(dm, QStringLiteral("新增客户联系人"));
     return true;
 }
 
@@ -213,7 +112,7 @@ bool UpdateLinker(TdmMain &dm, MessageSeam &messages, const LinkerValues &values
 {
     const QString sql = QStringLiteral("UPDATE linker SET personname = ?, birth = ?, tel = ?, handphone = ?, ftel = ?, "
                                        "love = ?, ocupy = ?, email = ?, web = ?, bz = ? WHERE linkid = ?");
-    return UpdateWithLog(dm, messages, sql, linkerColumns(dm, values) + QVariantList{values.linkid},
+    return ChangeRowWithLog(dm, messages, sql, linkerColumns(dm, values) + QVariantList{values.linkid},
                          LinkerSaveFailedText(), LinkerGoneText(), QStringLiteral("修改客户联系人"));
 }
 
@@ -265,7 +164,7 @@ bool SaveAccount(TdmMain &dm, MessageSeam &messages, const AccountValues &values
                                            "zzstel = ?, zzsaddr = ?, bz = ? WHERE idnum = ?");
         // The row goes only with its customer, so a missing row means the
         // customer was deleted meanwhile.
-        if (UpdateOneRow(dm, sql, accountColumns(values) + QVariantList{values.idnum}) == UpdateOutcome::Missing) {
+        if (ChangeOneRow(dm, sql, accountColumns(values) + QVariantList{values.idnum}) == RowOutcome::Gone) {
             messages.ShowInfo(CustomerGoneText());
             return false;
         }

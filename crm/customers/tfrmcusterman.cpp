@@ -2,6 +2,7 @@
 
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
+#include "common/frame/rowguard.h"
 #include "common/grid/gridtools.h"
 #include "common/report/showreport.h"
 #include "common/ui/messageseam.h"
@@ -25,89 +26,26 @@ namespace orvo::crm {
 
 namespace {
 
-const QString Separator = QStringLiteral("|");
 const QString AllCustomers = QStringLiteral("select * from custerminfo");
 const QString AllTypes = QStringLiteral("所有类型");
 const QString Public = QStringLiteral("公开");
 const QString SeeAllCode = QStringLiteral("1903011");
 
-// Caption, slot, permission code (empty: always enabled).
-struct Command
+// Tool bar, merged menu and popup, in their documented orders.
+const ScreenCommands::Layout &commandLayout()
 {
-    const char *caption;
-    void (Tfrmcusterman::*slot)();
-    const char *code;
-};
-
-const Command commands[] = {
-    {"添加客户信息", &Tfrmcusterman::btnnewClick, "1903001"},
-    {"修改客户信息", &Tfrmcusterman::btnmodClick, "1903002"},
-    {"删除客户信息", &Tfrmcusterman::btndelClick, "1903003"},
-    {"客户财务信息", &Tfrmcusterman::btnacountClick, "1903007"},
-    {"公开当前所有客户信息", &Tfrmcusterman::btnrigthClick, "1903008"},
-    {"未公开当前所有客户信息", &Tfrmcusterman::btnwgkClick, ""},
-    {"新建联系人", &Tfrmcusterman::btnnewlinkerClick, "1903004"},
-    {"修改联系人", &Tfrmcusterman::btnmodlinkerClick, "1903005"},
-    {"删除联系人", &Tfrmcusterman::btndellinkerClick, "1903006"},
-    {"自定义显示", &Tfrmcusterman::btncustemClick, ""},
-    {"转到合同管理", &Tfrmcusterman::btntocontractClick, ""},
-    {"转到活动管理", &Tfrmcusterman::btntoactionClick, ""},
-    {"刷新...", &Tfrmcusterman::btnrefreshClick, ""},
-    {"万能查询模板", &Tfrmcusterman::btnqryClick, ""},
-    {"打印客户信息列表", &Tfrmcusterman::btnprtbrowClick, "1903009"},
-    {"打印客户资料卡", &Tfrmcusterman::btnprtdetailClick, "1903010"},
-};
-
-const QStringList toolBarOrder{
-    "添加客户信息",           "修改客户信息", "删除客户信息", "客户财务信息", "公开当前所有客户信息",
-    "未公开当前所有客户信息", "新建联系人",   "修改联系人",   "删除联系人",   "自定义显示",
-    "转到合同管理",           "转到活动管理", "刷新...",      "万能查询模板"};
-const QStringList menuOrder{"添加客户信息",
-                            "修改客户信息",
-                            "删除客户信息",
-                            "|",
-                            "新建联系人",
-                            "修改联系人",
-                            "删除联系人",
-                            "|",
-                            "刷新...",
-                            "|",
-                            "万能查询模板",
-                            "自定义显示",
-                            "|",
-                            "客户财务信息",
-                            "|",
-                            "公开当前所有客户信息",
-                            "未公开当前所有客户信息",
-                            "|",
-                            "打印客户信息列表",
-                            "打印客户资料卡",
-                            "|",
-                            "转到合同管理",
-                            "转到活动管理"};
-const QStringList popupOrder{"刷新...",
-                             "|",
-                             "添加客户信息",
-                             "修改客户信息",
-                             "删除客户信息",
-                             "|",
-                             "新建联系人",
-                             "修改联系人",
-                             "删除联系人",
-                             "|",
-                             "万能查询模板",
-                             "自定义显示",
-                             "|",
-                             "客户财务信息",
-                             "|",
-                             "公开当前所有客户信息",
-                             "未公开当前所有客户信息",
-                             "|",
-                             "打印客户信息列表",
-                             "打印客户资料卡",
-                             "|",
-                             "转到合同管理",
-                             "转到活动管理"};
+    static const ScreenCommands::Layout layout{
+        {"add", "modify", "delete", "account", "publish", "unpublish", "addLinker", "modifyLinker", "deleteLinker",
+         "displayFields", "toContracts", "toActivities", "refresh", "query"},
+        {"add",    "modify", "delete",        "|",       "addLinker", "modifyLinker", "deleteLinker", "|",
+         "refresh", "|",     "query",         "displayFields", "|",   "account",      "|",            "publish",
+         "unpublish", "|",   "printList",     "printCard",     "|",   "toContracts",  "toActivities"},
+        {"refresh",   "|",     "add",       "modify",        "delete",        "|",       "addLinker", "modifyLinker",
+         "deleteLinker", "|",  "query",     "displayFields", "|",             "account", "|",         "publish",
+         "unpublish", "|",     "printList", "printCard",     "|",             "toContracts", "toActivities"},
+    };
+    return layout;
+}
 
 const QStringList &customerLabels()
 {
@@ -129,19 +67,40 @@ const QStringList &customerColumns()
 
 } // namespace
 
-Tfrmcusterman::Tfrmcusterman(TdmMain &dm, MessageSeam &messages, QWidget *parent)
+Tfrmcusterman::Tfrmcusterman(TdmMain &dm, MessageSeam &messages, const Permissions &permissions,
+                             const Navigator *navigator, QWidget *parent)
     : TFrmchildtempxf(QStringLiteral("客户信息管理"), parent)
     , m_dm(dm)
     , m_messages(messages)
+    , m_permissions(permissions)
+    , m_navigator(navigator)
+    , m_commands(new ScreenCommands(this,
+                                    {
+                                        {"add", "添加客户信息", &Tfrmcusterman::btnnewClick, "1903001"},
+                                        {"modify", "修改客户信息", &Tfrmcusterman::btnmodClick, "1903002"},
+                                        {"delete", "删除客户信息", &Tfrmcusterman::btndelClick, "1903003"},
+                                        {"account", "客户财务信息", &Tfrmcusterman::btnacountClick, "1903007"},
+                                        {"publish", "公开当前所有客户信息", &Tfrmcusterman::btnrigthClick, "1903008"},
+                                        {"unpublish", "未公开当前所有客户信息", &Tfrmcusterman::btnwgkClick},
+                                        {"addLinker", "新建联系人", &Tfrmcusterman::btnnewlinkerClick, "1903004"},
+                                        {"modifyLinker", "修改联系人", &Tfrmcusterman::btnmodlinkerClick, "1903005"},
+                                        {"deleteLinker", "删除联系人", &Tfrmcusterman::btndellinkerClick, "1903006"},
+                                        {"displayFields", "自定义显示", &Tfrmcusterman::btncustemClick},
+                                        {"toContracts", "转到合同管理", &Tfrmcusterman::btntocontractClick},
+                                        {"toActivities", "转到活动管理", &Tfrmcusterman::btntoactionClick},
+                                        {"refresh", "刷新...", &Tfrmcusterman::btnrefreshClick},
+                                        {"query", "万能查询模板", &Tfrmcusterman::btnqryClick},
+                                        {"printList", "打印客户信息列表", &Tfrmcusterman::btnprtbrowClick, "1903009"},
+                                        {"printCard", "打印客户资料卡", &Tfrmcusterman::btnprtdetailClick, "1903010"},
+                                    }))
     , m_dstgrid(dm)
     , m_dsttemp(dm)
     , m_model(new CustomerTreeModel(m_dstgrid, dm, this))
     , m_grid(new QTreeView(this))
     , m_btntype(new QComboBox)
-    , m_popup(new QMenu(this))
 {
     setObjectName(QStringLiteral("Tfrmcusterman"));
-    setWindowTitle(QStringLiteral("客户信息管理"));
+    setWindowTitle(QStringLiteral("客户基本信息管理"));
     for (int i = 0; i < customerColumns().size(); ++i)
         m_dstgrid.setFieldLabel(customerColumns().at(i), customerLabels().at(i));
     m_dstgrid.setFieldVisible(QStringLiteral("sq"), false);
@@ -154,9 +113,9 @@ Tfrmcusterman::Tfrmcusterman(TdmMain &dm, MessageSeam &messages, QWidget *parent
 void Tfrmcusterman::FormCreate()
 {
     try {
+        setcontrol(m_permissions);
         openCustomers(AllCustomers);
         readOrganisation();
-        setcontrol();
         fillTypeFilter();
     } catch (const DbError &error) {
         m_messages.ShowError(error.serverText());
@@ -173,25 +132,10 @@ Tfrmcusterman::~Tfrmcusterman()
 
 void Tfrmcusterman::buildCommands()
 {
-    for (const Command &command : commands) {
-        auto *action = new QAction(QString::fromUtf8(command.caption), this);
-        connect(action, &QAction::triggered, this, command.slot);
-        m_actions.insert(action->text(), action);
-    }
-    const auto fill = [this](auto *target, const QStringList &order) {
-        for (const QString &caption : order) {
-            if (caption == Separator)
-                target->addSeparator();
-            else
-                target->addAction(m_actions.value(caption));
-        }
-    };
-    fill(toolBar1(), toolBarOrder);
+    m_commands->lay(*this, commandLayout());
     toolBar1()->addWidget(new QLabel(QStringLiteral("客户类型:")));
     m_btntype->setFixedWidth(165);
     toolBar1()->addWidget(m_btntype);
-    fill(menuBar0(), menuOrder);
-    fill(m_popup, popupOrder);
     connect(m_btntype, &QComboBox::textActivated, this, &Tfrmcusterman::btntypeChange);
 }
 
@@ -202,10 +146,8 @@ void Tfrmcusterman::buildLayout()
     m_grid->setUniformRowHeights(true);
     m_grid->setAlternatingRowColors(true);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { m_popup->popup(m_grid->viewport()->mapToGlobal(at)); });
+    m_commands->attachPopup(m_grid);
     connect(m_grid, &QTreeView::doubleClicked, this, &Tfrmcusterman::gridDblClick);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &Tfrmcusterman::onCurrentChanged);
     auto *layout = new QVBoxLayout(this);
@@ -213,35 +155,30 @@ void Tfrmcusterman::buildLayout()
     layout->addWidget(m_grid);
 }
 
-QAction *Tfrmcusterman::commandAction(const QString &caption) const
+QAction *Tfrmcusterman::commandAction(const QString &id) const
 {
-    return m_actions.value(caption);
+    return m_commands->action(id);
 }
 
-bool Tfrmcusterman::holds(const QString &code)
+void Tfrmcusterman::setcontrol(const Permissions &permissions)
 {
-    return m_dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM czyqx WHERE czy = ? AND qxbh = ?"),
-                            {m_dm.session.LoginOperator, code})
-               .toInt()
-           > 0;
-}
-
-void Tfrmcusterman::setcontrol()
-{
-    for (const Command &command : commands) {
-        if (*command.code)
-            m_actions.value(QString::fromUtf8(command.caption))->setEnabled(holds(QString::fromLatin1(command.code)));
+    m_permissions = permissions;
+    m_commands->apply(permissions);
+    const bool seesAll = permissions.holds(SeeAllCode);
+    commandAction(QStringLiteral("publish"))->setVisible(seesAll);
+    commandAction(QStringLiteral("unpublish"))->setVisible(seesAll);
+    // A jump to a screen that is not there yet stays disabled and says so.
+    for (const auto &[id, jump] : {std::pair{QStringLiteral("toContracts"), Jumps::Contracts},
+                                   std::pair{QStringLiteral("toActivities"), Jumps::ActivitiesOfCustomer}}) {
+        if (!m_navigator || !m_navigator->canJump(jump))
+            m_commands->setUnavailable(id);
     }
-    const bool seesAll = holds(SeeAllCode);
-    m_actions.value(QStringLiteral("公开当前所有客户信息"))->setVisible(seesAll);
-    m_actions.value(QStringLiteral("未公开当前所有客户信息"))->setVisible(seesAll);
-    emit printRightsRead(holds(QStringLiteral("1903009")), holds(QStringLiteral("1903010")));
 }
 
 TDataSet::Statement Tfrmcusterman::publicRestriction(const TDataSet::Statement &statement)
 {
-    // Read before every opening, whatever filter or query is in force.
-    if (holds(SeeAllCode))
+    // Applied to every opening, whatever filter or query is in force.
+    if (m_permissions.holds(SeeAllCode))
         return statement;
     static const QRegularExpression where(QStringLiteral("\\bwhere\\b"), QRegularExpression::CaseInsensitiveOption);
     TDataSet::Statement restricted = statement;
@@ -288,14 +225,14 @@ void Tfrmcusterman::fillTypeFilter()
     m_btntype->setCurrentIndex(0);
 }
 
-bool Tfrmcusterman::customersOpen() const
-{
-    return m_dstgrid.active();
-}
-
 bool Tfrmcusterman::hasCustomer() const
 {
     return m_dstgrid.active() && !m_dstgrid.isEmpty() && m_dstgrid.recNo() >= 0;
+}
+
+bool Tfrmcusterman::requireCustomer(const QString &notOpenText, const QString &noRowText)
+{
+    return RequireCurrentRow(m_dstgrid, m_messages, {notOpenText, noRowText});
 }
 
 QString Tfrmcusterman::currentCustomerNo() const
@@ -360,11 +297,7 @@ void Tfrmcusterman::btnnewClick()
 
 void Tfrmcusterman::btnmodClick()
 {
-    if (!customersOpen()) {
-        m_messages.ShowMessage(QStringLiteral("记录机没有打开，请打开记录集！"));
-        return;
-    }
-    if (!hasCustomer())
+    if (!requireCustomer(QStringLiteral("记录机没有打开，请打开记录集！"), {}))
         return;
     TCusterInfoFrm dialog(m_dm, m_messages, TCusterInfoFrm::Modify, this);
     dialog.fillFrom(m_dstgrid.currentRecord());
@@ -379,14 +312,9 @@ void Tfrmcusterman::btnmodClick()
 
 void Tfrmcusterman::btndelClick()
 {
-    if (!customersOpen()) {
-        m_messages.ShowMessage(QStringLiteral("没有打开记录机,不能删除记录!"));
+    if (!requireCustomer(QStringLiteral("没有打开记录机,不能删除记录!"),
+                         QStringLiteral("没有选择需要删除的记录,请选择记录!")))
         return;
-    }
-    if (!hasCustomer()) {
-        m_messages.ShowMessage(QStringLiteral("没有选择需要删除的记录,请选择记录!"));
-        return;
-    }
     if (!m_messages.AskConfirm(QStringLiteral("确认要删除当前的客户记录!")))
         return;
     const QString name = m_dstgrid.value(QStringLiteral("custerm")).toString();
@@ -407,14 +335,8 @@ void Tfrmcusterman::btndelClick()
 
 void Tfrmcusterman::btnacountClick()
 {
-    if (!customersOpen()) {
-        m_messages.ShowMessage(QStringLiteral("没有打开记录集!"));
+    if (!requireCustomer(QStringLiteral("没有打开记录集!"), QStringLiteral("没有选择记录,请选择记录!")))
         return;
-    }
-    if (!hasCustomer()) {
-        m_messages.ShowMessage(QStringLiteral("没有选择记录,请选择记录!"));
-        return;
-    }
     try {
         const bool exists = LoadAccount(m_dm, currentCustomerNo()).has_value();
         if (!exists && !m_messages.AskConfirm(QStringLiteral("没有登记该客户的财务信息,现在登记吗?")))
@@ -429,7 +351,7 @@ void Tfrmcusterman::btnacountClick()
 
 void Tfrmcusterman::setRelease(const QString &state, const QString &question)
 {
-    if (!customersOpen()) {
+    if (!m_dstgrid.active()) {
         m_messages.ShowMessage(QStringLiteral("当前记录集没有打开，请打开记录集！"));
         return;
     }
@@ -462,11 +384,7 @@ void Tfrmcusterman::btnwgkClick()
 
 void Tfrmcusterman::btnnewlinkerClick()
 {
-    if (!customersOpen()) {
-        m_messages.ShowMessage(QStringLiteral("记录机没有打开，请打开记录集！"));
-        return;
-    }
-    if (!hasCustomer())
+    if (!requireCustomer(QStringLiteral("记录机没有打开，请打开记录集！"), {}))
         return;
     TCtmLinkerFrm dialog(m_dm, m_messages, TCtmLinkerFrm::Add, currentCustomerNo(), this);
     if (m_messages.ExecDialog(dialog) == QDialog::Accepted)
@@ -503,25 +421,25 @@ void Tfrmcusterman::btndellinkerClick()
 
 void Tfrmcusterman::btncustemClick()
 {
+    // The tree's columns are the data set's fields: it follows the chosen
+    // layout like a table grid, keeping hidden what it hides now.
+    if (m_dstgrid.active())
+        GridBinding::of(m_dstgrid).follow(m_grid, GridBinding::HiddenColumns::KeepViews);
     DefineDisplayFields(m_dstgrid, m_messages, this);
 }
 
 void Tfrmcusterman::btntocontractClick()
 {
-    emit openContractsRequested();
+    if (m_navigator)
+        m_navigator->jump(Jumps::Contracts);
 }
 
 void Tfrmcusterman::btntoactionClick()
 {
-    if (!customersOpen()) {
-        m_messages.ShowMessage(QStringLiteral("没有打开记录集!"));
+    if (!requireCustomer(QStringLiteral("没有打开记录集!"), QStringLiteral("没有选择记录,请选择记录!")))
         return;
-    }
-    if (!hasCustomer()) {
-        m_messages.ShowMessage(QStringLiteral("没有选择记录,请选择记录!"));
-        return;
-    }
-    emit openActivitiesRequested(currentCustomerNo());
+    if (m_navigator)
+        m_navigator->jump(Jumps::ActivitiesOfCustomer, currentCustomerNo());
 }
 
 void Tfrmcusterman::btnqryClick()

@@ -2,6 +2,9 @@
 
 #include "common/data/dataset.h"
 #include "common/frame/childscreen.h"
+#include "common/frame/navigator.h"
+#include "common/frame/permissions.h"
+#include "common/frame/screencommands.h"
 
 #include <QPointer>
 #include <QSqlRecord>
@@ -29,7 +32,10 @@ class Tfrmcusterman : public TFrmchildtempxf
 {
     Q_OBJECT
 public:
-    Tfrmcusterman(TdmMain &dm, MessageSeam &messages, QWidget *parent = nullptr);
+    // Jumps go through the navigator; without one (or without the target
+    // screen) the jump commands stay disabled.
+    Tfrmcusterman(TdmMain &dm, MessageSeam &messages, const Permissions &permissions,
+                  const Navigator *navigator = nullptr, QWidget *parent = nullptr);
     ~Tfrmcusterman() override;
 
     // Opens the lists and applies the operator's rights; called once its
@@ -40,8 +46,10 @@ public:
     QTreeView *grid() const { return m_grid; }
     CustomerTreeModel *gridModel() const { return m_model; }
     QComboBox *btntype() const { return m_btntype; }
-    // The command with this caption (toolbar, menu and popup share it).
-    QAction *commandAction(const QString &caption) const;
+    // The command with this id (toolbar, menu and popup share it).
+    QAction *commandAction(const QString &id) const;
+    // Gates the commands; also after a new login.
+    void setcontrol(const Permissions &permissions);
     // Puts the cursor on a customer row (and, for a contact, its row under it).
     void selectCustomer(int row);
     void selectLinker(int customerRow, int linkerIndex);
@@ -52,10 +60,6 @@ public:
 signals:
     // "共有：{n}条记录" for the main window's status bar.
     void recordCountChanged(const QString &text);
-    // The operator's rights for the side-bar items "客户列表" and "客户详细报表".
-    void printRightsRead(bool list, bool card);
-    void openContractsRequested();
-    void openActivitiesRequested(const QString &customerNo);
 
 public slots:
     void btnnewClick();
@@ -80,15 +84,13 @@ public slots:
 private:
     void buildCommands();
     void buildLayout();
-    void setcontrol();
     void readOrganisation();
     void fillTypeFilter();
     void openCustomers(const QString &statement, const QVariantList &params = {});
     TDataSet::Statement publicRestriction(const TDataSet::Statement &statement);
     void dstgridAfterOpen();
-    bool holds(const QString &code);
-    bool customersOpen() const;
     bool hasCustomer() const;
+    bool requireCustomer(const QString &notOpenText, const QString &noRowText);
     QString currentCustomerNo() const;
     std::optional<QSqlRecord> currentLinker() const;
     void setRelease(const QString &state, const QString &question);
@@ -96,13 +98,14 @@ private:
 
     TdmMain &m_dm;
     MessageSeam &m_messages;
+    Permissions m_permissions;
+    const Navigator *m_navigator;
+    ScreenCommands *m_commands;
     TDataSet m_dstgrid;
     TDataSet m_dsttemp;
     CustomerTreeModel *m_model;
     QTreeView *m_grid;
     QComboBox *m_btntype;
-    QMenu *m_popup;
-    QHash<QString, QAction *> m_actions;
     QString m_organisation;
     QPointer<Tfrmcustermprop> m_card;
 };

@@ -2,51 +2,36 @@
 
 #include "common/frame/tmainframe.h"
 
-class QListWidget;
-class QToolBox;
-
 namespace orvo::crm {
 
-class Tfrmcusterman;
+class TSideBar;
 
-// The main window of the CRM client: menus, three toolbars, the side bar
-// gbars with its four groups, and the permission gating of its commands.
+// The main window of the CRM client: its commands, menus, three toolbars and
+// the side bar gbars. The screens come from their feature folders, which
+// connect the commands they answer (see RegisterCrmFeatures).
 class Tfrmmain : public TMainFrame
 {
     Q_OBJECT
 public:
     Tfrmmain(TdmMain &dm, MessageSeam &messages, QWidget *parent = nullptr);
 
-    QToolBox *gbars() const { return m_gbars; }
-    // The side-bar group with this caption and its list of items.
-    int groupIndex(const QString &caption) const;
-    QListWidget *groupItems(const QString &caption) const;
-    bool isGroupEnabled(const QString &caption) const;
-    // Opens a side-bar group (and so its screen) as if it had been clicked.
+    TSideBar *gbars() const { return m_gbars; }
+    // Opens a side-bar group as if a command had opened it (its screen is
+    // opened by the command itself).
     void openGroup(const QString &caption);
-    void clickSideBarItem(const QString &group, int index);
-
-    void setcontrol(bool apply);
-
-    // The customer screen, opened or brought forward.
-    Tfrmcusterman *openCustomers();
-
-public slots:
-    void loginSequence() override;
 
 protected:
+    bool runLogin() override;
+    void loginRefused() override;
+    void loggedIn() override;
     bool isCrmClient() const override { return true; }
 
 private:
+    void declareCommands();
     void buildMenusAndBars();
     void buildSideBar();
-    void addGroup(const QString &caption, const QString &openCommand, const QStringList &items);
-    void onGroupChanged(int index);
-    void connectScreenCommands();
 
-    QToolBox *m_gbars;
-    QStringList m_groupCommands; // the command that opening each group runs
-    bool m_openingGroup = false;
+    TSideBar *m_gbars = nullptr;
 };
 
 } // namespace orvo::crm

@@ -20,12 +20,12 @@ class BareFrame : public TMainFrame
 {
 public:
     BareFrame(TdmMain &dm, MessageSeam &messages)
-        : TMainFrame(dm, messages, QStringLiteral("窗口"), QString())
+        : TMainFrame(dm, messages, QStringLiteral("窗口"), QString(), {"", "", ""})
     {}
-    void loginSequence() override {}
 
 protected:
     bool isCrmClient() const override { return false; }
+    bool runLogin() override { return false; }
 };
 
 void writeFile(const QString &path, const QByteArray &content)

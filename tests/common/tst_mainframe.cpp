@@ -6,6 +6,7 @@
 #include "common/frame/noticechannel.h"
 #include "common/util/helpers.h"
 #include "crm/main/tfrmmain.h"
+#include "crm/main/tsidebar.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdatabase.h"
 
@@ -76,22 +77,31 @@ private slots:
     {
         TdmMain &dm = m_db->dm();
         grant(dm, QStringLiteral("clerk"),
-              {QStringLiteral("1901002"), QStringLiteral("1901004"), QStringLiteral("1901008")});
+              {QStringLiteral("1901002"), QStringLiteral("1901004"), QStringLiteral("1901008"),
+               QStringLiteral("1903009")});
         crm::Tfrmmain window(dm, m_messages);
+        // Before a login the gated commands are off, the others on.
+        QVERIFY(!window.command(QStringLiteral("customers"))->isEnabled());
+        QVERIFY(window.command(QStringLiteral("changePassword"))->isEnabled());
         dm.session.LoginOperator = QStringLiteral("clerk");
-        window.setcontrol(false); // before a login nothing is gated
-        QVERIFY(window.command(QStringLiteral("产品信息管理"))->isEnabled());
-        window.setcontrol(true);
+        window.applyPermissions(Permissions::Read(dm, QStringLiteral("clerk")));
         const QList<QPair<const char *, bool>> commands{
-            {"客户信息管理", true},  {"费用管理", true},  {"系统设置", true},      {"产品信息管理", false},
-            {"合同信息管理", false}, {"服务管理", false}, {"系统参数管理", false}, {"修改密码", true}};
-        for (const auto &[caption, enabled] : commands)
-            QVERIFY2(window.command(QString::fromUtf8(caption))->isEnabled() == enabled, caption);
-        QVERIFY(window.isGroupEnabled(QStringLiteral("客户管理")));
-        QVERIFY(!window.isGroupEnabled(QStringLiteral("产品管理")));
-        QListWidget *customers = window.groupItems(QStringLiteral("客户管理"));
-        QVERIFY(customers->item(6)->flags() & Qt::ItemIsEnabled);    // 费用管理
-        QVERIFY(!(customers->item(7)->flags() & Qt::ItemIsEnabled)); // 服务管理
+            {"customers", true},  {"settings", true},   {"products", false},      {"contracts", false},
+            {"services", false},  {"parameters", false}, {"changePassword", true}, {"customers.printList", true},
+            {"customers.printCard", false}};
+        for (const auto &[id, enabled] : commands)
+            QVERIFY2(window.command(QString::fromLatin1(id))->isEnabled() == enabled, id);
+        // Granted, but its screen is not there yet: disabled, and it says so.
+        QVERIFY(!window.command(QStringLiteral("fees"))->isEnabled());
+        QCOMPARE(window.command(QStringLiteral("fees"))->toolTip(), CommandRegistry::NotBuiltText());
+
+        crm::TSideBar *bar = window.gbars();
+        QVERIFY(bar->isGroupEnabled(QStringLiteral("客户管理")));
+        QVERIFY(!bar->isGroupEnabled(QStringLiteral("产品管理")));
+        const QString customers = QStringLiteral("客户管理");
+        QVERIFY(bar->itemFor(customers, QStringLiteral("customers.printList"))->flags() & Qt::ItemIsEnabled);
+        QVERIFY(!(bar->itemFor(customers, QStringLiteral("customers.printCard"))->flags() & Qt::ItemIsEnabled));
+        QVERIFY(!(bar->itemFor(customers, QStringLiteral("fees"))->flags() & Qt::ItemIsEnabled));
     }
 
     void adminGating_data()
@@ -100,15 +110,13 @@ private slots:
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<QStringList>("enabled");
         QTest::addColumn<QStringList>("disabled");
-        QTest::newRow("sa without any row")
-            << "sa" << QStringList{} << QStringList{"部门管理", "用户权限管理", "权限管理", "清除日志", "通信录管理"}
-            << QStringList{};
-        QTest::newRow("Sa is looked up") << "Sa" << QStringList{"2001004"} << QStringList{"日志察看"}
-                                         << QStringList{"部门管理", "用户权限管理", "权限管理"};
+        QTest::newRow("sa without any row") << "sa" << QStringList{} << QStringList{"users", "operators", "parameters"}
+                                            << QStringList{};
+        QTest::newRow("Sa is looked up") << "Sa" << QStringList{"2001004"} << QStringList{}
+                                         << QStringList{"users", "operators", "settings"};
         QTest::newRow("2001006 gives both settings")
             << "boss" << QStringList{"2001006", "2001003"}
-            << QStringList{"系统设置", "系统参数管理", "用户权限管理", "权限管理"}
-            << QStringList{"员工管理", "日志察看"};
+            << QStringList{"settings", "parameters", "users", "operators"} << QStringList{};
     }
     void adminGating()
     {
@@ -118,15 +126,18 @@ private slots:
         QFETCH(QStringList, disabled);
         grant(m_db->dm(), login, codes);
         admin::Tfrmmain window(m_db->dm(), m_messages);
-        for (const QString &caption : disabled + enabled)
-            window.command(caption)->setEnabled(!enabled.contains(caption));
+        for (const QString &id : disabled + enabled)
+            window.command(id)->setEnabled(!enabled.contains(id));
         m_db->dm().session.LoginOperator = login;
-        window.setcontrol(true);
-        for (const QString &caption : enabled)
-            QVERIFY2(window.command(caption)->isEnabled(), qPrintable(caption));
-        for (const QString &caption : disabled)
-            QVERIFY2(!window.command(caption)->isEnabled(), qPrintable(caption));
-        QVERIFY(window.command(QStringLiteral("备份数据库"))->isEnabled());
+        window.applyPermissions(Permissions::Read(m_db->dm(), login));
+        for (const QString &id : enabled)
+            QVERIFY2(window.command(id)->isEnabled(), qPrintable(id));
+        for (const QString &id : disabled)
+            QVERIFY2(!window.command(id)->isEnabled(), qPrintable(id));
+        QVERIFY(!window.command(QStringLiteral("backup"))->isEnabled()); // not built yet
+        QCOMPARE(window.commands().code(QStringLiteral("departments")), QStringLiteral("2001001"));
+        QCOMPARE(window.commands().code(QStringLiteral("logClear")), QStringLiteral("2001005"));
+        QCOMPARE(window.commands().code(QStringLiteral("addressBook")), QStringLiteral("2001007"));
     }
 
     void flashesDuringTheFirstMinuteOfEachHour()

@@ -1,6 +1,8 @@
 // The customer screen on the engine of the run: the listing, the public
 // restriction, the type filter, publishing, deleting and the nested contacts.
+#include "common/data/dataset.h"
 #include "common/data/dmmain.h"
+#include "common/grid/tfrmdispdef.h"
 #include "crm/customers/customertreemodel.h"
 #include "crm/customers/tfrmcusterman.h"
 #include "tests/support/scriptedmessages.h"
@@ -9,6 +11,9 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTreeView>
 
@@ -64,13 +69,13 @@ private slots:
     void publicRestrictionAppliesToEveryOpening()
     {
         grant({"1903001"});
-        Tfrmcusterman screen(m_db->dm(), m_messages);
+        Tfrmcusterman screen(m_db->dm(), m_messages, permissions());
         QSignalSpy count(&screen, &Tfrmcusterman::recordCountChanged);
         screen.FormCreate();
         QCOMPARE(count.last().first().toString(), QStringLiteral("共有：2条记录"));
-        QVERIFY(!screen.commandAction(QStringLiteral("公开当前所有客户信息"))->isVisible());
-        QVERIFY(!screen.commandAction(QStringLiteral("修改客户信息"))->isEnabled());
-        QVERIFY(screen.commandAction(QStringLiteral("添加客户信息"))->isEnabled());
+        QVERIFY(!screen.commandAction(QStringLiteral("publish"))->isVisible());
+        QVERIFY(!screen.commandAction(QStringLiteral("modify"))->isEnabled());
+        QVERIFY(screen.commandAction(QStringLiteral("add"))->isEnabled());
 
         // A filter or query cannot reveal an unpublished customer.
         screen.btntypeChange(QStringLiteral("重点客户"));
@@ -82,12 +87,12 @@ private slots:
     void operatorWhoSeesAllGetsEverything()
     {
         grant({"1903011", "1903008"});
-        Tfrmcusterman screen(m_db->dm(), m_messages);
+        Tfrmcusterman screen(m_db->dm(), m_messages, permissions());
         QSignalSpy count(&screen, &Tfrmcusterman::recordCountChanged);
         screen.FormCreate();
         QCOMPARE(count.last().first().toString(), QStringLiteral("共有：4条记录"));
-        QVERIFY(screen.commandAction(QStringLiteral("公开当前所有客户信息"))->isVisible());
-        QVERIFY(screen.commandAction(QStringLiteral("公开当前所有客户信息"))->isEnabled());
+        QVERIFY(screen.commandAction(QStringLiteral("publish"))->isVisible());
+        QVERIFY(screen.commandAction(QStringLiteral("publish"))->isEnabled());
     }
 
     void typeFilterWithAwkwardTextAndPublishing()
@@ -96,7 +101,7 @@ private slots:
         TdmMain &dm = m_db->dm();
         dm.exec(QStringLiteral("INSERT INTO custermtype (idnum, type) VALUES ('03', 'A''s 100%_类;型')"));
         dm.exec(QStringLiteral("UPDATE custerminfo SET ctype = 'A''s 100%_类;型' WHERE idnum = '000000000004'"));
-        Tfrmcusterman screen(dm, m_messages);
+        Tfrmcusterman screen(dm, m_messages, permissions());
         QSignalSpy count(&screen, &Tfrmcusterman::recordCountChanged);
         screen.FormCreate();
         QCOMPARE(screen.btntype()->count(), 4);
@@ -126,7 +131,7 @@ private slots:
     {
         grant({"1903011", "1903003"});
         TdmMain &dm = m_db->dm();
-        Tfrmcusterman screen(dm, m_messages);
+        Tfrmcusterman screen(dm, m_messages, permissions());
         screen.FormCreate();
         screen.selectCustomer(0);
         m_messages.confirmAnswers << false;
@@ -145,7 +150,7 @@ private slots:
     {
         grant({"1903011", "1903003"});
         TdmMain &dm = m_db->dm();
-        Tfrmcusterman screen(dm, m_messages);
+        Tfrmcusterman screen(dm, m_messages, permissions());
         screen.FormCreate();
         screen.selectCustomer(2);
         dm.callProcedure(QStringLiteral("deletecust"), {QStringLiteral("000000000003")}); // another workstation
@@ -160,7 +165,7 @@ private slots:
     void contactsAreNestedSortedByName()
     {
         grant({"1903011"});
-        Tfrmcusterman screen(m_db->dm(), m_messages);
+        Tfrmcusterman screen(m_db->dm(), m_messages, permissions());
         screen.FormCreate();
         screen.show();
         // A model of its own for the checker: the screen's view fetches rows
@@ -189,12 +194,61 @@ private slots:
                  QStringLiteral("删除了客户联系人信息:王五"));
     }
 
+    void displayChoiceShapesTheTree()
+    {
+        grant({"1903011"});
+        Tfrmcusterman screen(m_db->dm(), m_messages, permissions());
+        screen.FormCreate();
+        const TDataSet &set = screen.dstgrid();
+        const int idnum = set.fieldIndex(QStringLiteral("idnum"));
+        const int custerm = set.fieldIndex(QStringLiteral("custerm"));
+        const int sq = set.fieldIndex(QStringLiteral("sq"));
+        QHeaderView *header = screen.grid()->header();
+        QVERIFY(header->isSectionHidden(sq));
+
+        bool sqTicked = true;
+        m_messages.dialogAnswers << [&](QDialog &dialog) {
+            auto &define = dynamic_cast<TfrmDispDef &>(dialog);
+            const auto rowOf = [&define](const QString &name) {
+                const QList<DisplayField> shown = define.displayFields();
+                for (int row = 0; row < shown.size(); ++row)
+                    if (shown.at(row).name == name)
+                        return row;
+                return -1;
+            };
+            sqTicked = define.displayFields().at(rowOf(QStringLiteral("sq"))).visible;
+            QListWidget *list = define.clbFields();
+            list->item(rowOf(QStringLiteral("idnum")))->setCheckState(Qt::Unchecked);
+            list->model()->moveRow(QModelIndex(), rowOf(QStringLiteral("custerm")), QModelIndex(), 0);
+            define.btnOK()->click();
+            return define.result();
+        };
+        screen.btncustemClick();
+        // The dialog ticks what the grid shows, and the grid shows what was chosen.
+        QVERIFY(!sqTicked);
+        const auto chosenLayout = [&] {
+            QVERIFY(header->isSectionHidden(idnum));
+            QVERIFY(header->isSectionHidden(sq));
+            QVERIFY(!header->isSectionHidden(custerm));
+            QCOMPARE(header->logicalIndex(0), custerm);
+        };
+        chosenLayout();
+        screen.btnrefreshClick();
+        chosenLayout();
+        // A label given to a field is the column's title, repainted at once.
+        QSignalSpy titles(screen.grid()->model(), &QAbstractItemModel::headerDataChanged);
+        screen.dstgrid().setFieldLabel(QStringLiteral("custerm"), QStringLiteral("客户"));
+        QVERIFY(!titles.isEmpty());
+        QCOMPARE(screen.grid()->model()->headerData(custerm, Qt::Horizontal).toString(), QStringLiteral("客户"));
+    }
+
 private:
     void grant(const QStringList &codes)
     {
         for (const QString &code : codes)
             m_db->dm().exec(QStringLiteral("INSERT INTO czyqx VALUES ('clerk', ?)"), {code});
     }
+    Permissions permissions() { return Permissions::Read(m_db->dm(), QStringLiteral("clerk")); }
 
     std::unique_ptr<test::TestDatabase> m_db;
     test::ScriptedMessages m_messages;

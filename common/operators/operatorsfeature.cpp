@@ -1,0 +1,33 @@
+#include "common/operators/operatorsfeature.h"
+
+#include "common/frame/tmainframe.h"
+#include "common/operators/tfrmoperator.h"
+#include "common/operators/tfrmoperatoradmin.h"
+
+namespace orvo {
+
+namespace {
+
+template<class Screen>
+void openOperatorScreen(TMainFrame &main)
+{
+    main.openChild<Screen>([&main] {
+        auto *screen = new Screen(main.dm(), main.messages());
+        QObject::connect(screen, &Screen::terminateRequested, &main, &TMainFrame::terminateRequested);
+        return screen;
+    });
+}
+
+} // namespace
+
+void RegisterOperators(TMainFrame &main, OperatorClient client, const QStringList &commandIds)
+{
+    for (const QString &id : commandIds) {
+        if (client == OperatorClient::Crm)
+            main.connectCommand(id, [&main] { openOperatorScreen<TfrmOperator>(main); });
+        else
+            main.connectCommand(id, [&main] { openOperatorScreen<TFrmoperator>(main); });
+    }
+}
+
+} // namespace orvo

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+namespace orvo {
+
+class MessageSeam;
+class TDataSet;
+class TdmMain;
+
+// --- values as they are bound ---
+
+// A typed text; an empty field goes in as an empty text, never NULL.
+QVariant BindText(const QString &value);
+// A number that may be absent (NULL).
+QVariant BindNumber(const std::optional<double> &value);
+QVariant BindNumber(const std::optional<int> &value);
+// A date or a date and time; invalid is NULL. SQLite keeps them as the ISO
+// text its GETDATE() writes; PostgreSQL takes the date itself, so no time
+// zone can move the day.
+QVariant BindDate(const TdmMain &dm, const QDate &date);
+QVariant BindDateTime(const TdmMain &dm, const QDateTime &dateTime);
+// An amount of money as typed ("1234.5"): bound as its decimal text, so no
+// binary fraction creeps in; empty is NULL. Returns an invalid QVariant for
+// a text that is not a decimal number.
+QVariant BindMoney(const QString &typed);
+
+// --- saving with the documented outcomes ---
+
+// Writes the log row of a change already committed; a log row that cannot be
+// written must not turn the change into a failure.
+void WriteLogAfterCommit(TdmMain &dm, const QString &logText);
+
+// Makes the next record number into `number` with the scratch data set.
+using NumberGenerator = std::function<void(TDataSet &scratch, QString &number)>;
+
+// Takes a number at this moment and inserts with it in one transaction; a
+// duplicate key means another workstation took the same number first, so it
+// starts over with the next. On success `stored` holds the number used; on
+// failure nothing is stored, `failureText` is shown and the result is false.
+bool InsertWithNewNumber(TdmMain &dm, MessageSeam &messages, const NumberGenerator &generate,
+                         const QString &failureText, QString &stored,
+                         const std::function<void(const QString &number)> &insert);
+
+enum class RowOutcome { Done, Gone };
+
+// Runs an UPDATE or DELETE of one row in its own transaction; a statement that
+// touched no row (deleted meanwhile elsewhere) is Gone and commits nothing.
+// Throws DbError on a refusal.
+RowOutcome ChangeOneRow(TdmMain &dm, const QString &sql, const QVariantList &values);
+
+// ChangeOneRow with its documented messages: `goneText` when the row is gone,
+// `failureText` on a refusal; the log row after success.
+bool ChangeRowWithLog(TdmMain &dm, MessageSeam &messages, const QString &sql, const QVariantList &values,
+                      const QString &failureText, const QString &goneText, const QString &logText);
+
+struct Statement
+{
+    QString sql;
+    QVariantList values;
+};
+
+// Several statements and their log row in one transaction: all of them or none.
+// A refusal shows `failureText`.
+bool ExecStatementsWithLog(TdmMain &dm, MessageSeam &messages, const QList<Statement> &statements,
+                           const QString &failureText, const QString &logText);
+
+} // namespace orvo

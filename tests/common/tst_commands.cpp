@@ -1,0 +1,170 @@
+// The commands of both clients: every menu, tool bar, popup and side-bar entry
+// answers, or is disabled and says that its screen is not there yet; a
+// mistyped command id is caught; gating survives activating a screen.
+#include "admin/main/tfrmmain.h"
+#include "common/data/dmmain.h"
+#include "common/frame/commandregistry.h"
+#include "crm/customers/tfrmcusterman.h"
+#include "crm/main/tfrmmain.h"
+#include "crm/main/tsidebar.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/testdatabase.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+using namespace orvo;
+
+namespace {
+
+QStringList criticalMessages;
+
+void recordCriticals(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        criticalMessages << text;
+}
+
+// Every action reachable from the window's menus and tool bars.
+QList<QAction *> reachableActions(const QMainWindow &window)
+{
+    QList<QAction *> found;
+    const std::function<void(const QList<QAction *> &)> walk = [&](const QList<QAction *> &actions) {
+        for (QAction *action : actions) {
+            if (action->isSeparator())
+                continue;
+            if (QMenu *menu = action->menu())
+                walk(menu->actions());
+            else
+                found << action;
+        }
+    };
+    walk(window.menuBar()->actions());
+    for (QToolBar *bar : window.findChildren<QToolBar *>())
+        walk(bar->actions());
+    return found;
+}
+
+// Answered, or disabled with the reason.
+QString silentProblem(const CommandRegistry &registry, QAction *action)
+{
+    const QString id = action->objectName();
+    if (registry.isConnected(id))
+        return {};
+    if (!action->isEnabled() && action->toolTip() == CommandRegistry::NotBuiltText())
+        return {};
+    return QStringLiteral("%1 (%2) answers nothing").arg(action->text(), id);
+}
+
+} // namespace
+
+class TstCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<test::TestDatabase>();
+        criticalMessages.clear();
+        m_previousHandler = qInstallMessageHandler(recordCriticals);
+    }
+    void cleanup()
+    {
+        qInstallMessageHandler(m_previousHandler);
+        m_db.reset();
+    }
+
+    void everyEntryOfBothClientsAnswersOrSaysWhyNot()
+    {
+        TdmMain &dm = m_db->dm();
+        crm::Tfrmmain crmWindow(dm, m_messages);
+        admin::Tfrmmain adminWindow(dm, m_messages);
+        const Permissions everything = Permissions::Granting(QStringLiteral("sa"), {});
+        for (TMainFrame *window : {static_cast<TMainFrame *>(&crmWindow), static_cast<TMainFrame *>(&adminWindow)}) {
+            window->applyPermissions(everything);
+            for (QAction *action : reachableActions(*window)) {
+                const QString problem = silentProblem(window->commands(), action);
+                QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            }
+        }
+        for (const char *group : {"产品管理", "客户管理", "合同管理", "销售管理"}) {
+            QListWidget *items = crmWindow.gbars()->groupItems(QString::fromUtf8(group));
+            QVERIFY(items);
+            for (int i = 0; i < items->count(); ++i) {
+                QListWidgetItem *item = items->item(i);
+                if (item->text().isEmpty())
+                    continue; // a separator
+                const bool answers = item->flags() & Qt::ItemIsEnabled;
+                QVERIFY2(answers || item->toolTip() == CommandRegistry::NotBuiltText(), qPrintable(item->text()));
+            }
+        }
+
+        // The customer screen's own tool bar, menu and popup.
+        crm::Tfrmcusterman screen(dm, m_messages, everything, &crmWindow.navigator());
+        screen.FormCreate();
+        for (QAction *action : screen.toolBar1()->actions() + screen.menuBar0()->actions()) {
+            if (action->isSeparator() || !action->objectName().size())
+                continue; // the type filter's widgets
+            QVERIFY2(action->isEnabled() || action->toolTip() == CommandRegistry::NotBuiltText(),
+                     qPrintable(action->text()));
+        }
+        // Its jumps lead to screens not built yet.
+        QVERIFY(!screen.commandAction(QStringLiteral("toContracts"))->isEnabled());
+        QVERIFY(criticalMessages.isEmpty());
+    }
+
+    void aMistypedIdIsCaught()
+    {
+        CommandRegistry registry;
+        registry.declare({{"known", "已知命令"}});
+        QAction *standIn = registry.action(QStringLiteral("knwon"));
+        QCOMPARE(criticalMessages, QStringList{QStringLiteral("unknown command id knwon")});
+        QVERIFY(!standIn->isEnabled());
+        QVERIFY(standIn != registry.action(QStringLiteral("known")));
+        QVERIFY(!registry.findByCaption(QStringLiteral("knwon")));
+    }
+
+    // Activating the screen, or its coming back to the front, must not show
+    // what the operator's rights hide.
+    void gatingSurvivesActivation()
+    {
+        TdmMain &dm = m_db->dm();
+        dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
+        dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES ('clerk', '00000001')"));
+        for (const char *code : {"1901002", "1903001"})
+            dm.exec(QStringLiteral("INSERT INTO czyqx VALUES ('clerk', ?)"), {QString::fromLatin1(code)});
+        dm.session.LoginOperator = QStringLiteral("clerk");
+        crm::Tfrmmain window(dm, m_messages);
+        window.applyPermissions(Permissions::Read(dm, QStringLiteral("clerk")));
+        window.show();
+        window.command(QStringLiteral("customers"))->trigger();
+        auto *screen = qobject_cast<crm::Tfrmcusterman *>(window.mdiArea()->activeSubWindow()->widget());
+        QVERIFY(screen);
+        const auto hidden = [screen] {
+            return !screen->commandAction(QStringLiteral("publish"))->isVisible()
+                   && !screen->commandAction(QStringLiteral("unpublish"))->isVisible()
+                   && !screen->commandAction(QStringLiteral("delete"))->isEnabled();
+        };
+        QVERIFY(hidden());
+        window.command(QStringLiteral("customers"))->trigger(); // brought to the front again
+        window.mdiArea()->setActiveSubWindow(nullptr);
+        window.mdiArea()->setActiveSubWindow(window.mdiArea()->subWindowList().first());
+        QVERIFY(hidden());
+        window.applyPermissions(Permissions::Read(dm, QStringLiteral("clerk"))); // a new login
+        QVERIFY(hidden());
+        QVERIFY(screen->commandAction(QStringLiteral("add"))->isEnabled());
+    }
+
+private:
+    std::unique_ptr<test::TestDatabase> m_db;
+    test::ScriptedMessages m_messages;
+    QtMessageHandler m_previousHandler = nullptr;
+};
+
+ORVO_DATABASE_TEST_MAIN(TstCommands)
+#include "tst_commands.moc"
