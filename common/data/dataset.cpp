@@ -3,12 +3,9 @@
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
 
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
-#include <QTableView>
 
 namespace orvo {
 
@@ -249,30 +246,6 @@ void TDataSet::sortBy(const QList<SortKey> &keys)
 void TDataSet::clearSort()
 {
     m_proxy.clearSort();
-}
-
-void TDataSet::applyLayout(QTableView *view) const
-{
-    QHeaderView *header = view->horizontalHeader();
-    const QStringList order = fieldOrder();
-    for (int visual = 0; visual < order.size(); ++visual) {
-        const int logical = fieldIndex(order.at(visual));
-        header->moveSection(header->visualIndex(logical), visual);
-        view->setColumnHidden(logical, !m_fields.at(logical).visible);
-    }
-}
-
-void TDataSet::bindView(QTableView *view)
-{
-    view->setModel(&m_proxy);
-    connect(this, &TDataSet::afterOpen, view, [this, view] { applyLayout(view); });
-    connect(this, &TDataSet::currentChanged, view, [this, view](int row) {
-        if (row >= 0 && view->currentIndex().row() != row)
-            view->setCurrentIndex(m_proxy.index(row, qMax(0, view->currentIndex().column())));
-    });
-    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { setRecNo(current.row()); });
-    applyLayout(view);
 }
 
 } // namespace orvo

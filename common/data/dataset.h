@@ -12,8 +12,6 @@
 
 #include <functional>
 
-class QTableView;
-
 namespace orvo {
 
 class TdmMain;
@@ -98,11 +96,6 @@ public:
 
     QAbstractItemModel *model() { return &m_proxy; }
     QSqlQueryModel *sourceModel() { return &m_source; }
-
-    // Shows the data set in a grid: labels, hidden fields, order, and the
-    // grid's current row following recNo both ways.
-    void bindView(QTableView *view);
-    void applyLayout(QTableView *view) const;
 
 signals:
     void afterOpen();

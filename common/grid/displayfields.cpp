@@ -1,21 +1,11 @@
 #include "common/grid/displayfields.h"
 
 #include "common/data/dataset.h"
+#include "common/grid/gridbinding.h"
 #include "common/grid/tfrmdispdef.h"
 #include "common/ui/messageseam.h"
 
-#include <QApplication>
-#include <QTableView>
-
 namespace orvo {
-
-void RefreshBoundViews(TDataSet &dataSet)
-{
-    const QWidgetList widgets = QApplication::allWidgets();
-    for (QWidget *widget : widgets)
-        if (auto *view = qobject_cast<QTableView *>(widget); view && view->model() == dataSet.model())
-            dataSet.applyLayout(view);
-}
 
 void ApplyDisplayFields(TDataSet &dataSet, const QList<DisplayField> &fields)
 {

@@ -23,7 +23,4 @@ void ApplyDisplayFields(TDataSet &dataSet, const QList<DisplayField> &fields);
 // Runs the display-field dialog; on OK applies visibility and order.
 bool DefineDisplayFields(TDataSet &dataSet, MessageSeam &messages, QWidget *parent);
 
-// Applies the data set's labels, hidden fields and order to every grid showing it.
-void RefreshBoundViews(TDataSet &dataSet);
-
 } // namespace orvo

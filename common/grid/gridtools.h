@@ -5,4 +5,5 @@
 #include "common/grid/customsort.h"
 #include "common/grid/displayfields.h"
 #include "common/grid/execwithlog.h"
+#include "common/grid/gridbinding.h"
 #include "common/grid/universalquery.h"

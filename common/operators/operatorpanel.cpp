@@ -131,7 +131,7 @@ OperatorPanel::OperatorPanel(TdmMain &dm, MessageSeam &messages, OperatorClient 
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
     m_grid->setMinimumWidth(MinimumGridWidth);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_operators.bindView(m_grid);
+    BindView(m_operators, m_grid);
     connect(&m_operators, &TDataSet::afterOpen, this, &OperatorPanel::fitColumns);
     connect(&m_operators, &TDataSet::currentChanged, this, &OperatorPanel::operatorChanged);
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {

@@ -63,6 +63,8 @@ void CustomerTreeModel::connectSource()
     connect(source, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
         emit dataChanged(index(from.row(), from.column()), index(to.row(), to.column()));
     });
+    // Field labels are the column titles.
+    connect(source, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
 }
 
 QModelIndex CustomerTreeModel::index(int row, int column, const QModelIndex &parent) const

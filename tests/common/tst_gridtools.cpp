@@ -603,10 +603,19 @@ private slots:
     void displayFieldsFollowTheirItems()
     {
         QTableView grid;
-        m_set->bindView(&grid);
+        BindView(*m_set, &grid);
+        // Refreshing reaches the bound grids only, and outlives those gone.
+        QTableView unbound;
+        unbound.setModel(m_set->model());
+        {
+            QTableView gone;
+            BindView(*m_set, &gone);
+        }
         m_set->setFieldVisible(QStringLiteral("tel"), false);
         RefreshBoundViews(*m_set);
         QVERIFY(grid.isColumnHidden(m_set->fieldIndex(QStringLiteral("tel"))));
+        QVERIFY(!unbound.isColumnHidden(m_set->fieldIndex(QStringLiteral("tel"))));
+        QCOMPARE(GridBinding::of(*m_set).views(), QList<QAbstractItemView *>{&grid});
 
         test::ScriptedMessages messages;
         messages.dialogAnswers << [](QDialog &dialog) {
@@ -685,7 +694,7 @@ private slots:
         set.setFieldLabel(QStringLiteral("name"), QStringLiteral(" 名称 "));
         set.setFieldVisible(QStringLiteral("qty"), false);
         QTableView grid;
-        set.bindView(&grid);
+        BindView(set, &grid);
         set.setRecNo(1);
 
         AutoFitColumns(set, &grid, kind);
@@ -714,7 +723,7 @@ private slots:
         set.setFieldLabel(QStringLiteral("code"), QStringLiteral("  编号 "));
         set.setFieldLabel(QStringLiteral("name"), QStringLiteral("name "));
         QTableView grid;
-        set.bindView(&grid);
+        BindView(set, &grid);
         AutoFitColumns(set, &grid, GridKind::Enhanced);
         QCOMPARE(set.fieldLabel(QStringLiteral("code")), QStringLiteral("编号"));
         QCOMPARE(set.fields().at(0).displayWidth, 4);
