@@ -279,6 +279,7 @@ int main(int argc, char *argv[])
         return 1;
     // Where the main window docks the screen's bar while it is active.
     layout->addWidget(screen->toolBar1());
+    layout->addWidget(screen->toolBar1SecondRow());
     layout->addWidget(screen, 1);
     host.resize(1280, 800);
 

@@ -43,7 +43,7 @@ int RunAdminClient(QApplication &app)
     messages.setParent(&mainWindow);
     splash.reset();
     mainWindow.showMaximizedOnDesktop();
-    QTimer::singleShot(0, &mainWindow, [&mainWindow] { mainWindow.command(QStringLiteral("登录系统"))->trigger(); });
+    QTimer::singleShot(0, &mainWindow, [&mainWindow] { mainWindow.loginSequence(); });
     return app.exec();
 }
 

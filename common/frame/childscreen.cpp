@@ -21,14 +21,26 @@ ChildScreen::ChildScreen(const QString &menuTitle, QWidget *parent)
 ChildScreen::~ChildScreen()
 {
     // The bars live in the main window while the screen is active; they go with the screen.
+    delete m_secondRow;
     delete m_toolBar;
     delete m_menu;
+}
+
+QToolBar *ChildScreen::toolBar1SecondRow()
+{
+    if (!m_secondRow) {
+        m_secondRow = new QToolBar(QStringLiteral("toolbar2"));
+        m_secondRow->setObjectName(QStringLiteral("toolbar2"));
+    }
+    return m_secondRow;
 }
 
 void ChildScreen::childActivated(TMainFrame &frame)
 {
     // The actions keep the visibility the screen's gating gave them.
     m_toolBar->setVisible(true);
+    if (m_secondRow)
+        m_secondRow->setVisible(true);
     frame.dockChildBars(*this);
 }
 

@@ -22,6 +22,10 @@ public:
 
     QMenu *menuBar0() const { return m_menu; }
     QToolBar *toolBar1() const { return m_toolBar; }
+    // A second row for a bar too long for the screen's width; made on first
+    // use, docked below the first.
+    QToolBar *toolBar1SecondRow();
+    QToolBar *secondRowIfAny() const { return m_secondRow; }
 
     // Called by the main window as the screen becomes / stops being the active one.
     virtual void childActivated(TMainFrame &frame);
@@ -30,6 +34,7 @@ public:
 private:
     QMenu *m_menu;
     QToolBar *m_toolBar;
+    QToolBar *m_secondRow = nullptr;
 };
 
 // The CRM client's template adds nothing to the shared behaviour.

@@ -15,6 +15,8 @@ ScreenCommands::~ScreenCommands()
 void ScreenCommands::lay(ChildScreen &screen, const Layout &layout)
 {
     fill(screen.toolBar1(), layout.toolBar);
+    if (!layout.toolBarSecondRow.isEmpty())
+        fill(screen.toolBar1SecondRow(), layout.toolBarSecondRow);
     fill(screen.menuBar0(), layout.menu);
     fill(m_popup, layout.popup);
 }

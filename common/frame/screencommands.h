@@ -49,6 +49,9 @@ public:
         QStringList toolBar;
         QStringList menu;
         QStringList popup;
+        // Tool-bar commands that go on a second row, so that every command
+        // stays reachable on a 1280-pixel screen.
+        QStringList toolBarSecondRow = {};
     };
     void lay(ChildScreen &screen, const Layout &layout);
     // The popup opens on a right click into the view.

@@ -22,8 +22,10 @@ QString TFrmchildtemp::layoutSection() const
 
 void TFrmchildtemp::childActivated(TMainFrame &frame)
 {
-    for (QAction *action : toolBar1()->actions())
-        action->setVisible(true);
+    for (QAction *action : std::as_const(m_hiddenWhileInactive))
+        if (action)
+            action->setVisible(true);
+    m_hiddenWhileInactive.clear();
     toolBar1()->setVisible(true);
     const QString state = TIniFile(BarLayoutIniPath()).ReadString(layoutSection(), StateKey, {});
     if (!state.isEmpty())
@@ -35,8 +37,12 @@ void TFrmchildtemp::childDeactivated(TMainFrame &frame)
 {
     TIniFile(BarLayoutIniPath())
         .WriteString(layoutSection(), StateKey, QString::fromLatin1(frame.saveState().toBase64()));
-    for (QAction *action : toolBar1()->actions())
+    for (QAction *action : toolBar1()->actions()) {
+        if (!action->isVisible())
+            continue;
         action->setVisible(false);
+        m_hiddenWhileInactive << action;
+    }
     toolBar1()->setVisible(false);
 }
 

@@ -2,6 +2,10 @@
 
 #include "common/frame/childscreen.h"
 
+#include <QAction>
+#include <QList>
+#include <QPointer>
+
 namespace orvo {
 
 // The maintenance client's template: its toolbar layout is kept in
@@ -18,6 +22,10 @@ public:
 
 private:
     QString layoutSection() const;
+
+    // The buttons hidden on deactivation, and only those, come back on
+    // activation: what the screen's gating hid stays hidden.
+    QList<QPointer<QAction>> m_hiddenWhileInactive;
 };
 
 } // namespace orvo

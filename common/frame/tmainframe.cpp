@@ -265,8 +265,11 @@ void TMainFrame::onSubWindowActivated(QMdiSubWindow *window)
 
 void TMainFrame::undockChildBars()
 {
-    if (m_dockedChild)
+    if (m_dockedChild) {
         removeToolBar(m_dockedChild->toolBar1());
+        if (QToolBar *second = m_dockedChild->secondRowIfAny())
+            removeToolBar(second);
+    }
     if (m_mergedMenu)
         menuBar()->removeAction(m_mergedMenu);
     m_dockedChild = nullptr;
@@ -277,13 +280,16 @@ void TMainFrame::dockChildBars(ChildScreen &child)
 {
     undockChildBars();
     // The child dock is the row below the main window's own toolbars.
-    QToolBar *bar = child.toolBar1();
-    addToolBar(Qt::TopToolBarArea, bar);
-    if (!toolBarBreak(bar))
-        insertToolBarBreak(bar);
-    bar->show();
-    if (IsKnownBarStyle(m_options.style))
-        ApplyBarStyle(bar, m_options.style);
+    for (QToolBar *bar : {child.toolBar1(), child.secondRowIfAny()}) {
+        if (!bar)
+            continue;
+        addToolBar(Qt::TopToolBarArea, bar);
+        if (!toolBarBreak(bar))
+            insertToolBarBreak(bar);
+        bar->show();
+        if (IsKnownBarStyle(m_options.style))
+            ApplyBarStyle(bar, m_options.style);
+    }
     const QList<QAction *> entries = menuBar()->actions();
     QAction *before = entries.size() > 2 ? entries.at(2) : nullptr;
     menuBar()->insertMenu(before, child.menuBar0());

@@ -35,14 +35,14 @@ const QString SeeAllCode = QStringLiteral("1903011");
 const ScreenCommands::Layout &commandLayout()
 {
     static const ScreenCommands::Layout layout{
-        {"add", "modify", "delete", "account", "publish", "unpublish", "addLinker", "modifyLinker", "deleteLinker",
-         "displayFields", "toContracts", "toActivities", "refresh", "query"},
+        {"add", "modify", "delete", "account", "publish", "unpublish", "addLinker", "modifyLinker", "deleteLinker"},
         {"add",    "modify", "delete",        "|",       "addLinker", "modifyLinker", "deleteLinker", "|",
          "refresh", "|",     "query",         "displayFields", "|",   "account",      "|",            "publish",
          "unpublish", "|",   "printList",     "printCard",     "|",   "toContracts",  "toActivities"},
         {"refresh",   "|",     "add",       "modify",        "delete",        "|",       "addLinker", "modifyLinker",
          "deleteLinker", "|",  "query",     "displayFields", "|",             "account", "|",         "publish",
          "unpublish", "|",     "printList", "printCard",     "|",             "toContracts", "toActivities"},
+        {"displayFields", "toContracts", "toActivities", "refresh", "query"},
     };
     return layout;
 }
@@ -133,9 +133,10 @@ Tfrmcusterman::~Tfrmcusterman()
 void Tfrmcusterman::buildCommands()
 {
     m_commands->lay(*this, commandLayout());
-    toolBar1()->addWidget(new QLabel(QStringLiteral("客户类型:")));
+    // The tool bar ends with the type filter, on its second row.
+    toolBar1SecondRow()->addWidget(new QLabel(QStringLiteral("客户类型:")));
     m_btntype->setFixedWidth(165);
-    toolBar1()->addWidget(m_btntype);
+    toolBar1SecondRow()->addWidget(m_btntype);
     connect(m_btntype, &QComboBox::textActivated, this, &Tfrmcusterman::btntypeChange);
 }
 
@@ -158,6 +159,11 @@ void Tfrmcusterman::buildLayout()
 QAction *Tfrmcusterman::commandAction(const QString &id) const
 {
     return m_commands->action(id);
+}
+
+QList<QAction *> Tfrmcusterman::popupActions() const
+{
+    return m_commands->popup()->actions();
 }
 
 void Tfrmcusterman::setcontrol(const Permissions &permissions)

@@ -48,6 +48,7 @@ public:
     QComboBox *btntype() const { return m_btntype; }
     // The command with this id (toolbar, menu and popup share it).
     QAction *commandAction(const QString &id) const;
+    QList<QAction *> popupActions() const;
     // Gates the commands; also after a new login.
     void setcontrol(const Permissions &permissions);
     // Puts the cursor on a customer row (and, for a contact, its row under it).

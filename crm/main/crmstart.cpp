@@ -34,7 +34,7 @@ int RunCrmClient(QApplication &app)
     splash.reset();
     mainWindow.showMaximizedOnDesktop();
     // Inside the message loop, so that a refused login can end it.
-    QTimer::singleShot(0, &mainWindow, [&mainWindow] { mainWindow.command(QStringLiteral("登录系统"))->trigger(); });
+    QTimer::singleShot(0, &mainWindow, [&mainWindow] { mainWindow.loginSequence(); });
     return app.exec();
 }
 

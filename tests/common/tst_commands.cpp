@@ -107,7 +107,8 @@ private slots:
         // The customer screen's own tool bar, menu and popup.
         crm::Tfrmcusterman screen(dm, m_messages, everything, &crmWindow.navigator());
         screen.FormCreate();
-        for (QAction *action : screen.toolBar1()->actions() + screen.menuBar0()->actions()) {
+        for (QAction *action : screen.toolBar1()->actions() + screen.toolBar1SecondRow()->actions()
+                                   + screen.menuBar0()->actions() + screen.popupActions()) {
             if (action->isSeparator() || !action->objectName().size())
                 continue; // the type filter's widgets
             QVERIFY2(action->isEnabled() || action->toolTip() == CommandRegistry::NotBuiltText(),
