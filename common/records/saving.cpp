@@ -69,7 +69,7 @@ void WriteLogAfterCommit(TdmMain &dm, const QString &logText)
     try {
         WriteLog(dm, logText);
     } catch (const DbError &error) {
-        qWarning("operation log row not written: %s", error.what());
+        TraceRefusal("operation log row not written", error);
     }
 }
 
@@ -92,8 +92,7 @@ bool InsertWithNewNumber(TdmMain &dm, MessageSeam &messages, const NumberGenerat
         } catch (const DbError &error) {
             if (error.isUniqueViolation() && attempt < MaxNumberAttempts)
                 continue;
-            qWarning("insert refused: %s", error.what());
-            messages.ShowInfo(failureText);
+            ReportRefusal(messages, error, failureText);
             return false;
         }
     }
@@ -117,8 +116,7 @@ bool ChangeRowWithLog(TdmMain &dm, MessageSeam &messages, const QString &sql, co
             return false;
         }
     } catch (const DbError &error) {
-        qWarning("change refused: %s", error.what());
-        messages.ShowInfo(failureText);
+        ReportRefusal(messages, error, failureText);
         return false;
     }
     WriteLogAfterCommit(dm, logText);
@@ -136,8 +134,7 @@ bool ExecStatementsWithLog(TdmMain &dm, MessageSeam &messages, const QList<State
         transaction.commit();
         return true;
     } catch (const DbError &error) {
-        qWarning("statements refused: %s", error.what());
-        messages.ShowInfo(failureText);
+        ReportRefusal(messages, error, failureText);
         return false;
     }
 }

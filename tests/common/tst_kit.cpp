@@ -1,5 +1,8 @@
 // The list-screen kit: code trees, child codes, the organisation row and the small editors.
 #include "common/data/codetree.h"
+#include "common/data/dataset.h"
+#include "common/data/dmmain.h"
+#include "common/grid/masterdetailmodel.h"
 #include "common/data/dberror.h"
 #include "common/data/organisation.h"
 #include "common/widgets/datetimepair.h"
@@ -321,6 +324,57 @@ private slots:
         edit.setReadOnly(true);
         QTest::keyClick(&edit, Qt::Key_F4);
         QCOMPARE(picked.count(), 3);
+    }
+
+    // Details are read per expanded master, filtered by the extra condition,
+    // under a heading and above a footer of sums.
+    void masterDetailWithConditionAndSums()
+    {
+        test::TestDatabase db;
+        TdmMain &dm = db.dm();
+        dm.exec(QStringLiteral("INSERT INTO saleinfo (idnum, subject) VALUES ('S1', '一'), ('S2', '二')"));
+        dm.exec(QStringLiteral("INSERT INTO saleinfodetail (idnum, prodname, prodtype, price, num, zh) VALUES "
+                               "('S1', '甲', 'A', 10, 2, 100), ('S1', '乙', 'B', 5, 1, 100), "
+                               "('S1', '丙', 'A', 1, 1, 50)"));
+        TDataSet master(dm);
+        master.setCommandText(QStringLiteral("SELECT idnum, subject FROM saleinfo ORDER BY idnum"));
+        master.open();
+        DetailSpec lines;
+        lines.masterKeyField = QStringLiteral("idnum");
+        lines.table = QStringLiteral("saleinfodetail");
+        lines.keyColumn = QStringLiteral("idnum");
+        lines.columns = QStringList{"prodname", "hs"};
+        lines.labels = QStringList{"产品", "合计"};
+        lines.orderBy = QStringLiteral("prodname");
+        lines.condition = QStringLiteral("prodtype = ?");
+        lines.conditionValues = {QStringLiteral("A")};
+        lines.sumColumns = QStringList{"hs"};
+        lines.sumCaption = QStringLiteral("合计");
+        MasterDetailModel model(master, dm, lines);
+        auto tester = std::make_unique<QAbstractItemModelTester>(&model,
+                                                                 QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        QCOMPARE(model.rowCount(), 2);
+        const QModelIndex first = model.index(0, 0);
+        model.fetchMore(first); // the tester may have expanded it already
+        QCOMPARE(model.rowCount(first), 4); // heading, two lines of type A, footer
+        QCOMPARE(model.index(0, 0, first).data().toString(), QStringLiteral("产品"));
+        QVERIFY(!model.detailAt(model.index(0, 0, first)));
+        QCOMPARE(model.detailAt(model.index(1, 0, first))->value(QStringLiteral("prodname")).toString(),
+                 QStringLiteral("丙"));
+        QCOMPARE(model.index(3, 0, first).data().toString(), QStringLiteral("合计"));
+        QCOMPARE(model.index(3, 1, first).data().toString().toDouble(), 20.5);
+        QVERIFY(!(model.flags(model.index(3, 0, first)) & Qt::ItemIsSelectable));
+        QCOMPARE(model.masterRow(model.index(2, 1, first)), 0);
+
+        const QModelIndex second = model.index(1, 0);
+        model.fetchMore(second);
+        QCOMPARE(model.rowCount(second), 0); // no lines: neither heading nor footer
+        QVERIFY(!model.hasChildren(second));
+        // The tester fetches within its own reset handler, as no view does.
+        tester.reset();
+        model.reloadDetails();
+        QVERIFY(model.canFetchMore(model.index(0, 0)));
     }
 };
 

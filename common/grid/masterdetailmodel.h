@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QHash>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+
+namespace orvo {
+
+class TDataSet;
+class TdmMain;
+
+// What a master row shows under it once expanded.
+struct DetailSpec
+{
+    QString masterKeyField; // the master field the details hang on ("idnum")
+    QString table;          // the detail table
+    QString keyColumn;      // its column matched with the master key
+    QStringList columns;    // shown under the master columns, in order
+    QStringList labels;     // the heading row's texts, one per column; empty: no heading row
+    QString heading;        // the heading row's tooltip
+    QStringList extraColumns = {}; // read but not shown (a detail's own key)
+    QString orderBy = {};
+    // An optional further condition on the details, with its values.
+    QString condition = {};
+    QVariantList conditionValues = {};
+    // Columns summed in a footer row under the details; empty: no footer.
+    QStringList sumColumns = {};
+    QString sumCaption = {};
+};
+
+// A two-level grid: the master rows of a data set, fetched as the grid
+// scrolls, and under each, read when it is first expanded, its detail rows
+// (optionally below a heading row and above a footer of sums). Opening the
+// screen never reads every detail row.
+class MasterDetailModel : public QAbstractItemModel
+{
+    Q_OBJECT
+public:
+    MasterDetailModel(TDataSet &master, TdmMain &dm, DetailSpec detail, QObject *parent = nullptr);
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+    // The master row (in the data set's order) an index belongs to; -1 for none.
+    int masterRow(const QModelIndex &index) const;
+    // The detail record of a detail row (not the heading or footer).
+    std::optional<QSqlRecord> detailAt(const QModelIndex &index) const;
+    // Forgets the details read so far; they are read again on expanding.
+    void reloadDetails();
+
+    const DetailSpec &detail() const { return m_detail; }
+
+private:
+    QString masterKey(int row) const;
+    const QList<QSqlRecord> *loadedDetails(int row) const;
+    int headingRows() const { return m_detail.labels.isEmpty() ? 0 : 1; }
+    int footerRows() const { return m_detail.sumColumns.isEmpty() ? 0 : 1; }
+    int detailRowCount(const QList<QSqlRecord> &details) const;
+    QVariant headingData(int column, int role) const;
+    QVariant footerData(const QList<QSqlRecord> &details, int column, int role) const;
+    QString detailStatement() const;
+    void connectSource();
+
+    TDataSet &m_master;
+    TdmMain &m_dm;
+    DetailSpec m_detail;
+    QHash<QString, QList<QSqlRecord>> m_details; // by master key
+};
+
+} // namespace orvo
