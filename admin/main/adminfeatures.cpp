@@ -1,15 +1,15 @@
 #include "admin/main/adminfeatures.h"
 
 #include "admin/main/tfrmmain.h"
-#include "common/dictionaries/dictionariesfeature.h"
-#include "common/operators/operatorsfeature.h"
+#include "shared/dictionaries/dictionariesfeature.h"
+#include "shared/operators/operatorsfeature.h"
 
 namespace orvo::admin {
 
 void RegisterAdminFeatures(Tfrmmain &main)
 {
     RegisterOperators(main, OperatorClient::Admin, {QStringLiteral("users"), QStringLiteral("operators")});
-    RegisterDictionaries(main, OperatorClient::Admin);
+    RegisterDictionaries(main, AdminDictionaries(), Tfrmsysparaset::DeleteKey::CtrlDeleteAsks);
 }
 
 } // namespace orvo::admin

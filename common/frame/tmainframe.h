@@ -59,6 +59,10 @@ public:
     // Runs `slot` when the command is triggered.
     void connectCommand(const QString &id, const std::function<void()> &slot);
 
+    // Opens a group of the client's side bar, where it has one, as if a
+    // command had opened it (the command opens its screen itself).
+    virtual void openGroup(const QString &caption) { Q_UNUSED(caption) }
+
     // The logged-in operator's permissions; they gate every command.
     const Permissions &permissions() const { return m_permissions; }
     void applyPermissions(const Permissions &permissions);

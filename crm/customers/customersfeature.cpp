@@ -1,7 +1,7 @@
 #include "crm/customers/customersfeature.h"
 
 #include "crm/customers/tfrmcusterman.h"
-#include "crm/main/tfrmmain.h"
+#include "common/frame/tmainframe.h"
 
 namespace orvo::crm {
 
@@ -9,7 +9,7 @@ namespace {
 
 const QString Group = QStringLiteral("客户管理");
 
-Tfrmcusterman *openCustomers(Tfrmmain &main)
+Tfrmcusterman *openCustomers(TMainFrame &main)
 {
     return main.openChild<Tfrmcusterman>([&main] {
         auto *screen = new Tfrmcusterman(main.dm(), main.messages(), main.permissions(), &main.navigator());
@@ -21,14 +21,14 @@ Tfrmcusterman *openCustomers(Tfrmmain &main)
 }
 
 // A side-bar item that runs a command of the screen: open it, then run the command.
-void connectScreenCommand(Tfrmmain &main, const QString &mainId, const QString &screenId)
+void connectScreenCommand(TMainFrame &main, const QString &mainId, const QString &screenId)
 {
     main.connectCommand(mainId, [&main, screenId] { openCustomers(main)->commandAction(screenId)->trigger(); });
 }
 
 } // namespace
 
-void RegisterCustomers(Tfrmmain &main)
+void RegisterCustomers(TMainFrame &main)
 {
     main.connectCommand(QStringLiteral("customers"), [&main] {
         main.openGroup(Group);

@@ -1,11 +1,13 @@
 #pragma once
 
-namespace orvo::crm {
+namespace orvo {
+class TMainFrame;
+}
 
-class Tfrmmain;
+namespace orvo::crm {
 
 // The customer screen: the main window's "客户信息管理", its side-bar items
 // and the jump to a customer.
-void RegisterCustomers(Tfrmmain &main);
+void RegisterCustomers(TMainFrame &main);
 
 } // namespace orvo::crm

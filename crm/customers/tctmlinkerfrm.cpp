@@ -1,7 +1,7 @@
 #include "crm/customers/tctmlinkerfrm.h"
 
 #include "common/data/fieldformat.h"
-#include "common/dictionaries/fillcombo.h"
+#include "shared/dictionaries/fillcombo.h"
 #include "common/ui/messageseam.h"
 #include "crm/customers/customerinput.h"
 #include "crm/customers/customerstore.h"

@@ -2,7 +2,7 @@
 
 #include "common/data/dberror.h"
 #include "common/data/fieldformat.h"
-#include "common/dictionaries/fillcombo.h"
+#include "shared/dictionaries/fillcombo.h"
 #include "common/records/recordnumbers.h"
 #include "common/ui/messageseam.h"
 #include "crm/customers/customerinput.h"

@@ -1,7 +1,7 @@
 #include "crm/main/crmfeatures.h"
 
-#include "common/dictionaries/dictionariesfeature.h"
-#include "common/operators/operatorsfeature.h"
+#include "shared/dictionaries/dictionariesfeature.h"
+#include "shared/operators/operatorsfeature.h"
 #include "crm/customers/customersfeature.h"
 #include "crm/main/tfrmmain.h"
 
@@ -10,7 +10,7 @@ namespace orvo::crm {
 void RegisterCrmFeatures(Tfrmmain &main)
 {
     RegisterOperators(main, OperatorClient::Crm, {QStringLiteral("operators")});
-    RegisterDictionaries(main, OperatorClient::Crm);
+    RegisterDictionaries(main, CrmDictionaries(), Tfrmsysparaset::DeleteKey::MenuOnly);
     RegisterCustomers(main);
 }
 

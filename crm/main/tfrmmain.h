@@ -16,9 +16,7 @@ public:
     Tfrmmain(TdmMain &dm, MessageSeam &messages, QWidget *parent = nullptr);
 
     TSideBar *gbars() const { return m_gbars; }
-    // Opens a side-bar group as if a command had opened it (its screen is
-    // opened by the command itself).
-    void openGroup(const QString &caption);
+    void openGroup(const QString &caption) override;
 
 protected:
     bool runLogin() override;

@@ -2,7 +2,7 @@
 // and no client in the way, as with psql: every statement below is plain text.
 #include "common/data/dberror.h"
 #include "common/data/serverlogins.h"
-#include "common/operators/operatorstore.h"
+#include "shared/operators/operatorstore.h"
 #include "tests/support/testdatabase.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "common/operators/tfrmoperatoradmin.h"
+#include "shared/operators/tfrmoperatoradmin.h"
 
 #include "common/frame/commandicons.h"
-#include "common/operators/operatorpanel.h"
+#include "shared/operators/operatorpanel.h"
 
 #include <QAction>
 #include <QMdiSubWindow>

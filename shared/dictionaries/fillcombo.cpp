@@ -1,4 +1,4 @@
-#include "common/dictionaries/fillcombo.h"
+#include "shared/dictionaries/fillcombo.h"
 
 #include "common/data/dataset.h"
 #include "common/data/dberror.h"

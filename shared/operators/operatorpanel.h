@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/data/dataset.h"
-#include "common/operators/operatorstore.h"
+#include "shared/operators/operatorstore.h"
 
 #include <QWidget>
 

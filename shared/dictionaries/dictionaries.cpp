@@ -1,4 +1,4 @@
-#include "common/dictionaries/dictionaries.h"
+#include "shared/dictionaries/dictionaries.h"
 
 #include "common/data/dataset.h"
 

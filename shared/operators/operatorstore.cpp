@@ -1,4 +1,4 @@
-#include "common/operators/operatorstore.h"
+#include "shared/operators/operatorstore.h"
 
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"

@@ -1,4 +1,4 @@
-#include "common/operators/tfrmaddoperator.h"
+#include "shared/operators/tfrmaddoperator.h"
 
 #include "common/data/dberror.h"
 #include "common/login/loginwidgets.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/data/dataset.h"
-#include "common/dictionaries/dictionaries.h"
-#include "common/dictionaries/dictionarydataset.h"
+#include "shared/dictionaries/dictionaries.h"
+#include "shared/dictionaries/dictionarydataset.h"
 
 #include <QDialog>
 

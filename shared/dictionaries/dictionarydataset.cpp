@@ -1,4 +1,4 @@
-#include "common/dictionaries/dictionarydataset.h"
+#include "shared/dictionaries/dictionarydataset.h"
 
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"

@@ -1,4 +1,4 @@
-#include "common/dictionaries/tfrmsysparaset.h"
+#include "shared/dictionaries/tfrmsysparaset.h"
 
 #include "common/data/dberror.h"
 #include "common/frame/commandicons.h"

@@ -1,4 +1,4 @@
-#include "common/operators/permissiontree.h"
+#include "shared/operators/permissiontree.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/operators/operatorstore.h"
+#include "shared/operators/operatorstore.h"
 
 #include <QStringList>
 

@@ -1,10 +1,10 @@
 // The lookup dictionaries: the dialog of both clients, numbering and the
 // drop-down fill routine, on the engine of the run.
 #include "common/data/dataset.h"
-#include "common/dictionaries/dictionaries.h"
-#include "common/dictionaries/dictionarydataset.h"
-#include "common/dictionaries/fillcombo.h"
-#include "common/dictionaries/tfrmsysparaset.h"
+#include "shared/dictionaries/dictionaries.h"
+#include "shared/dictionaries/dictionarydataset.h"
+#include "shared/dictionaries/fillcombo.h"
+#include "shared/dictionaries/tfrmsysparaset.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdatabase.h"
 

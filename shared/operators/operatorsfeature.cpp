@@ -1,8 +1,8 @@
-#include "common/operators/operatorsfeature.h"
+#include "shared/operators/operatorsfeature.h"
 
 #include "common/frame/tmainframe.h"
-#include "common/operators/tfrmoperator.h"
-#include "common/operators/tfrmoperatoradmin.h"
+#include "shared/operators/tfrmoperator.h"
+#include "shared/operators/tfrmoperatoradmin.h"
 
 namespace orvo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/dictionaries/dictionaries.h"
+#include "shared/dictionaries/dictionaries.h"
 
 #include <QAbstractTableModel>
 #include <QList>

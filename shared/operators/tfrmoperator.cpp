@@ -1,6 +1,6 @@
-#include "common/operators/tfrmoperator.h"
+#include "shared/operators/tfrmoperator.h"
 
-#include "common/operators/operatorpanel.h"
+#include "shared/operators/operatorpanel.h"
 
 #include <QMenu>
 #include <QVBoxLayout>
