@@ -145,6 +145,44 @@ void PaintBorderlessPanel(QWidget &dialog)
     painter.drawRect(dialog.rect().adjusted(0, 0, -1, -1));
 }
 
+namespace {
+
+class BorderlessPanel : public QObject
+{
+public:
+    explicit BorderlessPanel(QWidget &window)
+        : QObject(&window)
+        , m_window(window)
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &m_window)
+            return false;
+        // Without a window frame the edge is drawn here.
+        if (event->type() == QEvent::Paint)
+            PaintBorderlessPanel(m_window);
+        if (event->type() == QEvent::Show && !m_centred) {
+            m_centred = true;
+            CenterOnScreen(m_window);
+        }
+        return false;
+    }
+
+private:
+    QWidget &m_window;
+    bool m_centred = false;
+};
+
+} // namespace
+
+void MakeBorderlessPanel(QWidget &window)
+{
+    new BorderlessPanel(window);
+}
+
 bool EnterMovesFocus(const QDialog &dialog, const QKeyEvent *event, bool onlyFromTextFields)
 {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)

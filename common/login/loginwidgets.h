@@ -50,6 +50,10 @@ void CenterOnScreen(QWidget &window);
 // Paints the panel and frame of a borderless dialog.
 void PaintBorderlessPanel(QWidget &dialog);
 
+// A borderless window that paints its own panel and frame and is centred on
+// its screen when first shown.
+void MakeBorderlessPanel(QWidget &window);
+
 // Whether `event` is an Enter that moves to the next field; with
 // onlyFromTextFields a focused button keeps Enter for itself.
 bool EnterMovesFocus(const QDialog &dialog, const QKeyEvent *event, bool onlyFromTextFields);

@@ -42,6 +42,7 @@ Tfrmcustermprop::Tfrmcustermprop(TDataSet &customers, QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("用户详细信息"));
+    MakeBorderlessPanel(*this);
     buildFields();
     connect(&customers, &TDataSet::currentChanged, this, &Tfrmcustermprop::refresh);
     connect(&customers, &TDataSet::afterOpen, this, &Tfrmcustermprop::refresh);
@@ -138,21 +139,6 @@ void Tfrmcustermprop::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void Tfrmcustermprop::paintEvent(QPaintEvent *)
-{
-    // Without a window frame the edge is drawn here.
-    PaintBorderlessPanel(*this);
-}
-
-void Tfrmcustermprop::showEvent(QShowEvent *event)
-{
-    if (!m_centred) {
-        m_centred = true;
-        CenterOnScreen(*this);
-    }
-    QWidget::showEvent(event);
 }
 
 } // namespace orvo::crm

@@ -32,14 +32,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void buildFields();
 
     QPointer<TDataSet> m_customers;
-    bool m_centred = false;
     QLabel *lblcusterm;
     QList<QPair<QString, QLineEdit *>> m_fields;
     QPlainTextEdit *memobz;

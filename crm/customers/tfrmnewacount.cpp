@@ -42,6 +42,7 @@ Tfrmnewacount::Tfrmnewacount(TdmMain &dm, MessageSeam &messages, const QString &
 {
     setWindowTitle(QStringLiteral("帐号信息"));
     setWindowOpacity(Translucency);
+    MakeBorderlessPanel(*this);
     buildFields(customerName);
     if (m_exists)
         load();
@@ -194,21 +195,6 @@ void Tfrmnewacount::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void Tfrmnewacount::paintEvent(QPaintEvent *)
-{
-    // Without a window frame the edge is drawn here.
-    PaintBorderlessPanel(*this);
-}
-
-void Tfrmnewacount::showEvent(QShowEvent *event)
-{
-    if (!m_centred) {
-        m_centred = true;
-        CenterOnScreen(*this);
-    }
-    QDialog::showEvent(event);
 }
 
 } // namespace orvo::crm

@@ -36,8 +36,6 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void buildFields(const QString &customerName);
@@ -48,7 +46,6 @@ private:
     MessageSeam &m_messages;
     QString m_idnum;
     bool m_exists;
-    bool m_centred = false;
 
     QLabel *lbltitle;
     QLabel *lblcusterm;
