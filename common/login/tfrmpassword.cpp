@@ -5,7 +5,6 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,19 +18,10 @@ constexpr int MaxPasswordLength = 20;
 } // namespace
 
 TfrmPassword::TfrmPassword(TdmMain &dm, MessageSeam &messages, const QString &login, QWidget *parent)
-    : QDialog(parent)
-    , m_change(dm, messages, login)
-    , m_edtOldPassword(new QLineEdit(this))
-    , m_edtPassword1(new QLineEdit(this))
-    , m_edtPassword2(new QLineEdit(this))
+    : PasswordDialog(dm, messages, login, Qt::Dialog, true, parent)
 {
     setObjectName(QStringLiteral("frmPassword"));
-    setWindowTitle(m_change.caption());
-    m_edtOldPassword->setObjectName(QStringLiteral("edtOldPassword"));
-    m_edtPassword1->setObjectName(QStringLiteral("edtPassword1"));
-    m_edtPassword2->setObjectName(QStringLiteral("edtPassword2"));
-    for (QLineEdit *edit : {m_edtOldPassword, m_edtPassword1, m_edtPassword2}) {
-        edit->setEchoMode(QLineEdit::Password);
+    for (QLineEdit *edit : {edtOldPassword(), edtPassword1(), edtPassword2()}) {
         edit->setMaxLength(MaxPasswordLength);
         edit->setMinimumWidth(170);
     }
@@ -39,9 +29,9 @@ TfrmPassword::TfrmPassword(TdmMain &dm, MessageSeam &messages, const QString &lo
     auto *group = new QGroupBox(QStringLiteral("用户录入"), this);
     auto *fields = new QFormLayout(group);
     fields->setVerticalSpacing(8);
-    fields->addRow(QStringLiteral("旧口令:"), m_edtOldPassword);
-    fields->addRow(QStringLiteral("新口令:"), m_edtPassword1);
-    fields->addRow(QStringLiteral("新口令:"), m_edtPassword2);
+    fields->addRow(QStringLiteral("旧口令:"), edtOldPassword());
+    fields->addRow(QStringLiteral("新口令:"), edtPassword1());
+    fields->addRow(QStringLiteral("新口令:"), edtPassword2());
 
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *ok = buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
@@ -58,20 +48,7 @@ TfrmPassword::TfrmPassword(TdmMain &dm, MessageSeam &messages, const QString &lo
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     CenterOnScreen(*this);
-    m_edtOldPassword->setFocus();
-}
-
-void TfrmPassword::btnOkClick()
-{
-    m_change.Ok(*this, {m_edtOldPassword, m_edtPassword1, m_edtPassword2});
-}
-
-void TfrmPassword::keyPressEvent(QKeyEvent *event)
-{
-    if (EnterMovesFocus(*this, event, true))
-        focusNextChild();
-    else
-        QDialog::keyPressEvent(event);
+    edtOldPassword()->setFocus();
 }
 
 } // namespace orvo
