@@ -1,10 +1,19 @@
 #include "common/grid/columnlist.h"
 
+#include "common/data/dataset.h"
+
 #include <QEvent>
 #include <QListWidget>
 #include <QStyle>
 
 namespace orvo {
+
+QListWidgetItem *AddFieldItem(QListWidget &list, const TDataSet &dataSet, const QString &name)
+{
+    auto *item = new QListWidgetItem(dataSet.fieldLabel(name), &list);
+    item->setData(FieldNameRole, name);
+    return item;
+}
 
 namespace {
 

@@ -11,12 +11,6 @@
 
 namespace orvo {
 
-namespace {
-
-constexpr int FieldNameRole = Qt::UserRole;
-
-} // namespace
-
 TfrmDispDef::TfrmDispDef(const TDataSet &dataSet, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_clbFields(new QListWidget(this))
@@ -30,8 +24,7 @@ TfrmDispDef::TfrmDispDef(const TDataSet &dataSet, QWidget *parent)
     m_clbFields->setObjectName(QStringLiteral("clbFields"));
     for (const QString &name : dataSet.fieldOrder()) {
         const TField &field = dataSet.fields().at(dataSet.fieldIndex(name));
-        auto *item = new QListWidgetItem(field.label, m_clbFields);
-        item->setData(FieldNameRole, field.name);
+        QListWidgetItem *item = AddFieldItem(*m_clbFields, dataSet, name);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
         item->setCheckState(field.visible ? Qt::Checked : Qt::Unchecked);
     }

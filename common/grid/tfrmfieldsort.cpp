@@ -15,12 +15,6 @@
 
 namespace orvo {
 
-namespace {
-
-constexpr int FieldNameRole = Qt::UserRole;
-
-} // namespace
-
 TfrmFieldSort::TfrmFieldSort(const TDataSet &dataSet, const QString &initialSort, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint)
@@ -37,8 +31,7 @@ TfrmFieldSort::TfrmFieldSort(const TDataSet &dataSet, const QString &initialSort
 
     m_lbFields->setObjectName(QStringLiteral("lbFields"));
     for (const QString &name : dataSet.fieldOrder()) {
-        auto *item = new QListWidgetItem(dataSet.fieldLabel(name), m_lbFields);
-        item->setData(FieldNameRole, name);
+        AddFieldItem(*m_lbFields, dataSet, name);
     }
     ShowInColumns(*m_lbFields, 3);
     m_edtSortFields->setObjectName(QStringLiteral("edtSortFields"));

@@ -1,5 +1,7 @@
 #include "common/grid/tfrmqueryok.h"
 
+#include "common/grid/columnlist.h"
+
 #include "common/data/dataset.h"
 #include "common/login/loginwidgets.h"
 #include "common/ui/messageseam.h"
@@ -21,7 +23,6 @@ namespace orvo {
 
 namespace {
 
-constexpr int FieldNameRole = Qt::UserRole;
 constexpr int FieldTypeRole = Qt::UserRole + 1;
 
 enum Column { LabelColumn, OperationColumn, ValueColumn };

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
@@ -132,6 +133,21 @@ void MakeCalendarOnly(QDateEdit *edit)
 void AcceptDigitsAndPoint(QLineEdit *edit)
 {
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edit));
+}
+
+QLabel *NewCustomerNameHeading(const QString &name, QWidget *parent)
+{
+    auto *heading = new QLabel(name, parent);
+    heading->setObjectName(QStringLiteral("lblcusterm"));
+    QFont font = heading->font();
+    font.setPixelSize(22);
+    font.setBold(true);
+    heading->setFont(font);
+    heading->setAlignment(Qt::AlignCenter);
+    QPalette palette = heading->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x1f, 0x4e, 0x8c));
+    heading->setPalette(palette);
+    return heading;
 }
 
 } // namespace orvo::crm

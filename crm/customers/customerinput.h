@@ -2,7 +2,10 @@
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
+class QString;
+class QWidget;
 
 namespace orvo::crm {
 
@@ -17,5 +20,9 @@ void MakeCalendarOnly(QDateEdit *edit);
 
 // Income and staff fields: digits and "." only (any number of points).
 void AcceptDigitsAndPoint(QLineEdit *edit);
+
+// The customer's name as the large heading "lblcusterm" of the card and the
+// account dialog.
+QLabel *NewCustomerNameHeading(const QString &name, QWidget *parent);
 
 } // namespace orvo::crm

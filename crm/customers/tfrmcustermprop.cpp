@@ -3,6 +3,7 @@
 #include "common/data/dataset.h"
 #include "common/data/fieldformat.h"
 #include "common/login/loginwidgets.h"
+#include "crm/customers/customerinput.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -60,16 +61,7 @@ void Tfrmcustermprop::buildFields()
     titleFont.setPixelSize(14);
     titleFont.setBold(true);
     title->setFont(titleFont);
-    lblcusterm = new QLabel(this);
-    lblcusterm->setObjectName(QStringLiteral("lblcusterm"));
-    QFont nameFont = font();
-    nameFont.setPixelSize(22);
-    nameFont.setBold(true);
-    lblcusterm->setFont(nameFont);
-    lblcusterm->setAlignment(Qt::AlignCenter);
-    QPalette namePalette = lblcusterm->palette();
-    namePalette.setColor(QPalette::WindowText, QColor(0x1f, 0x4e, 0x8c));
-    lblcusterm->setPalette(namePalette);
+    lblcusterm = NewCustomerNameHeading(QString(), this);
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(8);

@@ -5,6 +5,7 @@
 #include "crm/customers/customerstore.h"
 
 #include "common/login/loginwidgets.h"
+#include "crm/customers/customerinput.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -58,16 +59,7 @@ void Tfrmnewacount::buildFields(const QString &customerName)
     titleFont.setPixelSize(14);
     titleFont.setBold(true);
     lbltitle->setFont(titleFont);
-    lblcusterm = new QLabel(customerName, this);
-    lblcusterm->setObjectName(QStringLiteral("lblcusterm"));
-    QFont nameFont = font();
-    nameFont.setPixelSize(22);
-    nameFont.setBold(true);
-    lblcusterm->setFont(nameFont);
-    lblcusterm->setAlignment(Qt::AlignCenter);
-    QPalette namePalette = lblcusterm->palette();
-    namePalette.setColor(QPalette::WindowText, QColor(0x1f, 0x4e, 0x8c));
-    lblcusterm->setPalette(namePalette);
+    lblcusterm = NewCustomerNameHeading(customerName, this);
 
     edtbasebank = newEdit(this, "edtbasebank", 50);
     edtbasecount = newEdit(this, "edtbasecount", 30);
