@@ -47,6 +47,7 @@ int RunBuilder(QApplication &app)
     messages.setParent(&window);
     window.adjustSize();
     centre(window);
+    QObject::connect(&window, &TfrmMain::buildFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.show();
     app.exec();
     return window.built() ? 0 : 1;

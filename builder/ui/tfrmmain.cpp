@@ -206,6 +206,7 @@ void TfrmMain::btnBuildClick()
     m_built = true;
     m_messages.ShowMessage(QStringLiteral("系统数据库构造成功！"));
     close();
+    emit buildFinished();
 }
 
 } // namespace orvo::builder

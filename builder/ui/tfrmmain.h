@@ -36,6 +36,11 @@ public:
     // Set when a build succeeded; the window has closed then.
     bool built() const { return m_built; }
 
+signals:
+    // The build is done and the window closed: the program ends. The window
+    // was hidden during the build, so closing it alone ends nothing.
+    void buildFinished();
+
 public slots:
     void rbNTClick();
     void rbSQLClick();

@@ -18,7 +18,8 @@ namespace orvo {
 class Permissions;
 
 // One command: a stable id that code refers to, the caption users see, and
-// the permission code that gates it (empty: not gated).
+// the permission code that gates it (empty: not gated; "*": any operator
+// logged in).
 struct CommandSpec
 {
     const char *id;

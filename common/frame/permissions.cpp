@@ -6,6 +6,8 @@
 
 namespace orvo {
 
+const QString Permissions::AnyOperator = QStringLiteral("*");
+
 Permissions Permissions::Read(TdmMain &dm, const QString &login)
 {
     QSet<QString> codes;
@@ -35,7 +37,7 @@ bool Permissions::holds(const QString &code) const
 {
     if (!loggedIn())
         return false;
-    return code.isEmpty() || isAdministrator() || m_codes.contains(code);
+    return code.isEmpty() || code == AnyOperator || isAdministrator() || m_codes.contains(code);
 }
 
 } // namespace orvo

@@ -25,7 +25,9 @@ public:
     const QString &login() const { return m_login; }
     bool loggedIn() const { return !m_login.isEmpty(); }
     bool isAdministrator() const { return IsAdministratorLogin(m_login); }
-    // An empty code is held by everybody logged in.
+    // The code of commands that need a login but no permission of their own.
+    static const QString AnyOperator; // "*"
+    // An empty code, and AnyOperator, are held by everybody logged in.
     bool holds(const QString &code) const;
 
 private:

@@ -93,8 +93,8 @@ void TMainFrame::declareSharedCommands(const SharedCommandCodes &codes)
 {
     m_registry->declare({
         {"login", "登录系统"},
-        {"changePassword", "修改密码"},
-        {"logout", "注销当前用户"},
+        {"changePassword", "修改密码", "*"},
+        {"logout", "注销当前用户", "*"},
         {"exit", "退出系统"},
         {"arrange", "排列窗口"},
         {"cascade", "层叠窗口"},
@@ -113,7 +113,7 @@ void TMainFrame::declareSharedCommands(const SharedCommandCodes &codes)
         {"onlineHelp", "在线帮助"},
         {"contactUs", "联系我们..."},
         {"otherHelp", "其它..."},
-        {"sendNotice", "发送通知..."},
+        {"sendNotice", "发送通知...", "*"},
     });
 }
 
@@ -247,7 +247,10 @@ void TMainFrame::addChild(const QString &key, ChildScreen *screen)
     QMdiSubWindow *window = m_mdiArea->addSubWindow(screen);
     window->setAttribute(Qt::WA_DeleteOnClose);
     m_children.insert(key, window);
-    connect(screen, &QObject::destroyed, this, [this, key] { m_children.remove(key); });
+    connect(screen, &QObject::destroyed, this, [this, key, window] {
+        if (m_children.value(key).data() == window)
+            m_children.remove(key);
+    });
     window->showMaximized();
     m_mdiArea->setActiveSubWindow(window);
 }
@@ -320,6 +323,8 @@ void TMainFrame::freeOtherWindows()
 {
     undockChildBars();
     m_mdiArea->closeAllSubWindows();
+    // They go later; a screen asked for from now on is a new one.
+    m_children.clear();
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (widget != this && widget->isVisible() && !widget->inherits("QMenu"))
             widget->close();
@@ -393,6 +398,9 @@ void TMainFrame::changePassword()
 void TMainFrame::logout()
 {
     freeOtherWindows();
+    // Nothing that needs a login stays usable until the next one succeeds.
+    applyPermissions(Permissions());
+    setRecordCountText(QString());
 }
 
 void TMainFrame::exitSystem()

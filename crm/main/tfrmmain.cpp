@@ -85,7 +85,7 @@ void Tfrmmain::declareCommands()
         {"services", "服务管理", "1901005"},
         {"contracts", "合同信息管理", "1901001"},
         {"sales", "销售信息管理", "1901007"},
-        {"operators", "权限管理"},
+        {"operators", "权限管理", "*"},
         // Side-bar items that run a command of a screen, gated by that command's code.
         {"products.add", "添加产品", "1902004"},
         {"products.modify", "产品修改", "1902005"},

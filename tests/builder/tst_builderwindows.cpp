@@ -115,9 +115,11 @@ private slots:
             password.btnOkClick();
             return dialog.result();
         };
+        QSignalSpy finished(&window, &TfrmMain::buildFinished);
         window.btnBuildClick();
         QCOMPARE(messages.texts().last(), QStringLiteral("系统数据库构造成功！"));
         QVERIFY(window.built());
+        QCOMPARE(finished.count(), 1); // the program ends
         QVERIFY(ServerLogins(dm).CheckPassword(QStringLiteral("sa"), QStringLiteral("初始口令")));
     }
 

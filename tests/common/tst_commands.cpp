@@ -61,6 +61,24 @@ QString silentProblem(const CommandRegistry &registry, QAction *action)
     return QStringLiteral("%1 (%2) answers nothing").arg(action->text(), id);
 }
 
+// The CRM main window with a login that always succeeds.
+class LoggedInCrmWindow : public crm::Tfrmmain
+{
+public:
+    using crm::Tfrmmain::Tfrmmain;
+
+protected:
+    bool runLogin() override { return true; }
+};
+
+crm::Tfrmcusterman *openCustomerScreen(const TMainFrame &window)
+{
+    for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
+        if (auto *screen = qobject_cast<crm::Tfrmcusterman *>(sub->widget()))
+            return screen;
+    return nullptr;
+}
+
 } // namespace
 
 class TstCommands : public QObject
@@ -159,6 +177,34 @@ private slots:
         window.applyPermissions(Permissions::Read(dm, QStringLiteral("clerk"))); // a new login
         QVERIFY(hidden());
         QVERIFY(screen->commandAction(QStringLiteral("add"))->isEnabled());
+    }
+
+    void logoutLogsOutAndALoginOpensTheScreenAgain()
+    {
+        TdmMain &dm = m_db->dm();
+        dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
+        dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES ('clerk', '00000001')"));
+        dm.exec(QStringLiteral("INSERT INTO czyqx VALUES ('clerk', '1901002')"));
+        dm.session.LoginOperator = QStringLiteral("clerk");
+        LoggedInCrmWindow window(dm, m_messages);
+        window.loginSequence();
+        QVERIFY(openCustomerScreen(window));
+
+        // Logging in again while the screen is open gives it back.
+        window.loginSequence();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(openCustomerScreen(window));
+        QVERIFY(!window.recordCountText().isEmpty());
+
+        window.logout();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!openCustomerScreen(window));
+        for (const char *id : {"customers", "changePassword", "sendNotice", "operators", "customers.printList"})
+            QVERIFY2(!window.command(QString::fromLatin1(id))->isEnabled(), id);
+        QVERIFY(!window.gbars()->isGroupEnabled(QStringLiteral("客户管理")));
+        QVERIFY(window.recordCountText().isEmpty());
+        QVERIFY(window.command(QStringLiteral("login"))->isEnabled());
+        QVERIFY(window.command(QStringLiteral("exit"))->isEnabled());
     }
 
 private:

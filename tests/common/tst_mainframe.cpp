@@ -80,9 +80,10 @@ private slots:
               {QStringLiteral("1901002"), QStringLiteral("1901004"), QStringLiteral("1901008"),
                QStringLiteral("1903009")});
         crm::Tfrmmain window(dm, m_messages);
-        // Before a login the gated commands are off, the others on.
+        // Before a login what needs one is off, the rest on.
         QVERIFY(!window.command(QStringLiteral("customers"))->isEnabled());
-        QVERIFY(window.command(QStringLiteral("changePassword"))->isEnabled());
+        QVERIFY(!window.command(QStringLiteral("changePassword"))->isEnabled());
+        QVERIFY(window.command(QStringLiteral("calendar"))->isEnabled());
         dm.session.LoginOperator = QStringLiteral("clerk");
         window.applyPermissions(Permissions::Read(dm, QStringLiteral("clerk")));
         const QList<QPair<const char *, bool>> commands{
