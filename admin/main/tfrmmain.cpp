@@ -39,6 +39,8 @@ void Tfrmmain::buildMenusAndBars()
     addSystemMenus();
 
     addMainToolBar();
+    // Its own row: beside the main tool bar it would not fit 1280 pixels.
+    addToolBarBreak();
     addCommandBar(QStringLiteral("窗口工具栏"),
                   {QStringLiteral("departments"), QStringLiteral("employees"), QStringLiteral("users"),
                    QStringLiteral("backup"), Separator, QStringLiteral("cascade"), QStringLiteral("sendNotice"),

@@ -346,8 +346,11 @@ void TMainFrame::maintimerTimer()
 {
     const QDateTime now = m_clock();
     const QLocale locale;
+    // The long time format without its time zone ("t"), which says nothing here.
+    static const QString timeFormat
+        = QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
     m_clockLabel->setText(locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-                          + locale.toString(now.time(), QLocale::LongFormat));
+                          + locale.toString(now.time(), timeFormat));
     flashAtFullHour(now);
     remindAt(now);
     try {
