@@ -13,7 +13,7 @@ const QString &Separator = CommandRegistry::Separator;
 
 Tfrmmain::Tfrmmain(TdmMain &dm, MessageSeam &messages, QWidget *parent)
     : TMainFrame(dm, messages, QStringLiteral("ORVO2.1维护管理子系统"),
-                 QStringLiteral("欢迎使用Mobvalt Halvar2.1维护管理子系统"), {"2001006", "2001006", "2001007"}, parent)
+                 QStringLiteral("欢迎使用Mobvalt Halvar2.1维护管理子系统"), {"维护管理子系统", "维护管理子系统4.1", "2001006", "2001006", "2001007"}, parent)
 {
     // "权限管理" opens the same operator screen as "用户权限管理", so it needs the same right.
     commands().declare({

@@ -83,10 +83,11 @@ bool WriteReminderSettings(const QString &iniPath, const ReminderSettings &setti
            && ini.WriteString(TimeSet, QStringLiteral("AwokeText"), settings.AwokeText);
 }
 
-OptionSettings ReadOptionSettings(const QString &iniPath)
+OptionSettings ReadOptionSettings(const QString &iniPath, const QString &defaultTitle)
 {
     const TIniFile ini(iniPath);
     OptionSettings settings;
+    settings.title = defaultTitle;
     settings.style = ini.ReadInteger(Option, QStringLiteral("style"), settings.style);
     settings.title = ini.ReadString(Option, QStringLiteral("title"), settings.title);
     settings.custem = ini.ReadBool(Option, QStringLiteral("custem"), settings.custem);

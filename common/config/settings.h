@@ -42,7 +42,8 @@ struct OptionSettings
     bool custem = true;
     QString cadpath = QStringLiteral("c:\\acad\\acad.exe");
 };
-OptionSettings ReadOptionSettings(const QString &iniPath);
+// A missing title is the client's own name (`defaultTitle`).
+OptionSettings ReadOptionSettings(const QString &iniPath, const QString &defaultTitle = OptionSettings().title);
 bool WriteOptionSettings(const QString &iniPath, const OptionSettings &settings);
 
 } // namespace orvo

@@ -36,7 +36,7 @@ constexpr int TimerIntervalMs = 1000;
 } // namespace
 
 TMainFrame::TMainFrame(TdmMain &dm, MessageSeam &messages, const QString &caption, const QString &welcome,
-                       const SharedCommandCodes &codes, QWidget *parent)
+                       const FrameSetup &setup, QWidget *parent)
     : QMainWindow(parent)
     , m_dm(dm)
     , m_messages(messages)
@@ -45,12 +45,13 @@ TMainFrame::TMainFrame(TdmMain &dm, MessageSeam &messages, const QString &captio
     , m_navigator(new Navigator(this))
     , m_maintimer(new QTimer(this))
     , m_notices(new NoticeChannel(dm, this))
-    , m_options(ReadOptionSettings(ProgramIniPath()))
+    , m_options(ReadOptionSettings(ProgramIniPath(), QString::fromUtf8(setup.defaultTitle)))
+    , m_aboutLabel(QString::fromUtf8(setup.aboutLabel))
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
     setWindowTitle(caption);
     setObjectName(QStringLiteral("Tfrmmain"));
-    declareSharedCommands(codes);
+    declareSharedCommands(setup);
     m_mdiArea->setBackground(WorkAreaTile());
     setCentralWidget(m_mdiArea);
     buildStatusBar();
@@ -89,7 +90,7 @@ void TMainFrame::buildStatusBar()
     statusBar()->addWidget(m_recordCount, 1);
 }
 
-void TMainFrame::declareSharedCommands(const SharedCommandCodes &codes)
+void TMainFrame::declareSharedCommands(const FrameSetup &setup)
 {
     m_registry->declare({
         {"login", "登录系统"},
@@ -100,9 +101,9 @@ void TMainFrame::declareSharedCommands(const SharedCommandCodes &codes)
         {"cascade", "层叠窗口"},
         {"tileVertically", "垂直平铺"},
         {"tileHorizontally", "水平平铺"},
-        {"settings", "系统设置", codes.settings},
-        {"parameters", "系统参数管理", codes.parameters},
-        {"addressBook", "通信录管理", codes.addressBook},
+        {"settings", "系统设置", setup.settingsCode},
+        {"parameters", "系统参数管理", setup.parametersCode},
+        {"addressBook", "通信录管理", setup.addressBookCode},
         {"options", "系统选项设置"},
         {"calendar", "日历"},
         {"calculator", "计算器"},
@@ -475,7 +476,7 @@ void TMainFrame::calendar()
 
 void TMainFrame::aboutSystem()
 {
-    TfrmSplash about(windowTitle(), this);
+    TfrmSplash about(m_aboutLabel, this);
     about.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     about.setWindowTitle(QStringLiteral("关于本系统"));
     m_messages.ExecDialog(about);

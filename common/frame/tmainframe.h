@@ -26,12 +26,16 @@ class MessageSeam;
 class NoticeChannel;
 class TdmMain;
 
-// The permission codes of the commands both clients have, which differ per client.
-struct SharedCommandCodes
+// What differs between the two clients' frames: the title when the INI file
+// names none, the label "关于本系统..." shows, and the permission codes of the
+// commands both clients have.
+struct FrameSetup
 {
-    const char *settings;
-    const char *parameters;
-    const char *addressBook;
+    const char *defaultTitle;
+    const char *aboutLabel;
+    const char *settingsCode;
+    const char *parametersCode;
+    const char *addressBookCode;
 };
 
 // What both clients' main windows share: the command registry, menus and
@@ -45,7 +49,7 @@ class TMainFrame : public QMainWindow
     Q_OBJECT
 public:
     TMainFrame(TdmMain &dm, MessageSeam &messages, const QString &caption, const QString &welcome,
-               const SharedCommandCodes &codes, QWidget *parent = nullptr);
+               const FrameSetup &setup, QWidget *parent = nullptr);
     ~TMainFrame() override;
 
     TdmMain &dm() const { return m_dm; }
@@ -156,7 +160,7 @@ protected:
     void startListeningForNotices();
 
 private:
-    void declareSharedCommands(const SharedCommandCodes &codes);
+    void declareSharedCommands(const FrameSetup &setup);
     void readPermissions();
     void addChild(const QString &key, ChildScreen *screen);
     void onSubWindowActivated(QMdiSubWindow *window);
@@ -179,6 +183,7 @@ private:
     QTimer *m_maintimer;
     NoticeChannel *m_notices;
     OptionSettings m_options;
+    QString m_aboutLabel;
     ReminderSettings m_reminders;
     QHash<QString, QPointer<QMdiSubWindow>> m_children;
     QPointer<ChildScreen> m_dockedChild;

@@ -65,7 +65,7 @@ const QList<TSideBar::Group> &sideBarGroups()
 
 Tfrmmain::Tfrmmain(TdmMain &dm, MessageSeam &messages, QWidget *parent)
     : TMainFrame(dm, messages, QStringLiteral("Orvo客户关系管理系统Ver2.1"),
-                 QStringLiteral("欢迎使用Mobvalt CRM客户资源管理系统"), {"1901008", "1901009", ""}, parent)
+                 QStringLiteral("欢迎使用Mobvalt CRM客户资源管理系统"), {"客户关系管理系统", "客户关系管理系统 V2.1", "1901008", "1901009", ""}, parent)
 {
     declareCommands();
     buildMenusAndBars();

@@ -20,7 +20,7 @@ class BareFrame : public TMainFrame
 {
 public:
     BareFrame(TdmMain &dm, MessageSeam &messages)
-        : TMainFrame(dm, messages, QStringLiteral("窗口"), QString(), {"", "", ""})
+        : TMainFrame(dm, messages, QStringLiteral("窗口"), QString(), {"维护管理子系统", "", "", "", ""})
     {}
 
 protected:

@@ -141,6 +141,24 @@ private slots:
         QCOMPARE(window.commands().code(QStringLiteral("addressBook")), QStringLiteral("2001007"));
     }
 
+    // Without a title in the INI file each client calls itself by its own name.
+    void eachClientHasItsOwnDefaultTitle()
+    {
+        QFile::remove(ProgramIniPath());
+        {
+            crm::Tfrmmain crmWindow(m_db->dm(), m_messages);
+            crmWindow.show();
+            QCOMPARE(crmWindow.windowTitle(), QStringLiteral("客户关系管理系统"));
+        }
+        QFile::remove(ProgramIniPath());
+        {
+            admin::Tfrmmain adminWindow(m_db->dm(), m_messages);
+            adminWindow.show();
+            QCOMPARE(adminWindow.windowTitle(), QStringLiteral("维护管理子系统"));
+        }
+        QFile::remove(ProgramIniPath());
+    }
+
     void flashesDuringTheFirstMinuteOfEachHour()
     {
         crm::Tfrmmain window(m_db->dm(), m_messages);
