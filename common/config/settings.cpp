@@ -40,20 +40,31 @@ QString ChildBarLayoutIniPath()
     return QDir::current().filePath(QStringLiteral("sysset.ini"));
 }
 
-ConnectionSettings ReadConnectionSettings(const QString &iniPath)
+namespace {
+
+QString userKey(LoginClient client)
+{
+    return client == LoginClient::Crm ? QStringLiteral("CrmDBUser") : QStringLiteral("DBUser");
+}
+
+} // namespace
+
+ConnectionSettings ReadConnectionSettings(const QString &iniPath, LoginClient client)
 {
     const TIniFile ini(iniPath);
     ConnectionSettings settings;
+    if (client == LoginClient::Crm)
+        settings.DBUser.clear();
     settings.DBServer = ini.ReadString(Connection, QStringLiteral("DBServer"), settings.DBServer);
-    settings.DBUser = ini.ReadString(Connection, QStringLiteral("DBUser"), settings.DBUser);
+    settings.DBUser = ini.ReadString(Connection, userKey(client), settings.DBUser);
     return settings;
 }
 
-bool WriteConnectionSettings(const QString &iniPath, const ConnectionSettings &settings)
+bool WriteConnectionSettings(const QString &iniPath, const ConnectionSettings &settings, LoginClient client)
 {
     TIniFile ini(iniPath);
     return ini.WriteString(Connection, QStringLiteral("DBServer"), settings.DBServer)
-           && ini.WriteString(Connection, QStringLiteral("DBUser"), settings.DBUser);
+           && ini.WriteString(Connection, userKey(client), settings.DBUser);
 }
 
 ReminderSettings ReadReminderSettings(const QString &iniPath, const QTime &now)

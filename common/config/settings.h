@@ -20,8 +20,13 @@ struct ConnectionSettings
     QString DBServer = QStringLiteral("(Local)");
     QString DBUser = QStringLiteral("sa");
 };
-ConnectionSettings ReadConnectionSettings(const QString &iniPath);
-bool WriteConnectionSettings(const QString &iniPath, const ConnectionSettings &settings);
+// Both clients share the server, but each keeps its own last login: "sa" is
+// right for the maintenance client (key DBUser) and refused by the CRM client
+// (key CrmDBUser, empty at first).
+enum class LoginClient { Crm, Admin };
+ConnectionSettings ReadConnectionSettings(const QString &iniPath, LoginClient client = LoginClient::Admin);
+bool WriteConnectionSettings(const QString &iniPath, const ConnectionSettings &settings,
+                             LoginClient client = LoginClient::Admin);
 
 struct ReminderSettings
 {

@@ -54,7 +54,7 @@ void refuse(TdmMain &dm, MessageSeam &messages, const QString &text)
 
 bool CrmLoginSystem(TdmMain &dm, MessageSeam &messages, QWidget *parent, const QString &database)
 {
-    const ConnectionSettings last = ReadConnectionSettings(KeldorIniPath());
+    const ConnectionSettings last = ReadConnectionSettings(KeldorIniPath(), LoginClient::Crm);
     Tfrm_Login dialog(dm, messages, last.DBServer, last.DBUser, database, parent);
     if (messages.ExecDialog(dialog) != QDialog::Accepted) {
         dm.session.LoginOperator.clear();
@@ -74,7 +74,7 @@ bool CrmLoginSystem(TdmMain &dm, MessageSeam &messages, QWidget *parent, const Q
         return false;
     }
     dm.session.LoginEmployeeNo = employeeNo;
-    WriteConnectionSettings(KeldorIniPath(), {dialog.server(), dialog.login()});
+    WriteConnectionSettings(KeldorIniPath(), {dialog.server(), dialog.login()}, LoginClient::Crm);
     dm.session.LoginEmployeeName = employeeName(dm, employeeNo, dm.session.LoginEmployeeName);
     return true;
 }

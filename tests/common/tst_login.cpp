@@ -190,7 +190,8 @@ private slots:
         QCOMPARE(session.LoginOperator, login);
         QCOMPARE(session.LoginEmployeeNo, client == Crm ? EmployeeNo : QString());
         QCOMPARE(session.LoginEmployeeName, client == Crm ? EmployeeName : QString());
-        const ConnectionSettings saved = ReadConnectionSettings(KeldorIniPath());
+        const ConnectionSettings saved
+            = ReadConnectionSettings(KeldorIniPath(), client == Crm ? LoginClient::Crm : LoginClient::Admin);
         QCOMPARE(saved.DBServer, serverText());
         QCOMPARE(saved.DBUser, login);
         QFile ini(KeldorIniPath());
@@ -219,12 +220,21 @@ private slots:
                                     : AdminLoginSystem(workstation, said, nullptr)));
         };
 
+        const LoginClient own = client == Crm ? LoginClient::Crm : LoginClient::Admin;
+        const LoginClient other = client == Crm ? LoginClient::Admin : LoginClient::Crm;
         look();
         QCOMPARE(seen.shownServer, QStringLiteral("(Local)"));
-        QCOMPARE(seen.shownLogin, QStringLiteral("sa"));
+        // "sa" is offered only where it can log in.
+        QCOMPARE(seen.shownLogin, client == Crm ? QString() : QStringLiteral("sa"));
         QCOMPARE(seen.database, OrvoDatabase);
 
-        QVERIFY(WriteConnectionSettings(KeldorIniPath(), {QStringLiteral("db.example:5433"), QStringLiteral("王丽")}));
+        // The other client's last login is not this one's.
+        QVERIFY(WriteConnectionSettings(KeldorIniPath(), {QStringLiteral("db.example:5433"), QStringLiteral("李四")}, other));
+        look();
+        QCOMPARE(seen.shownServer, QStringLiteral("db.example:5433"));
+        QCOMPARE(seen.shownLogin, client == Crm ? QString() : QStringLiteral("sa"));
+
+        QVERIFY(WriteConnectionSettings(KeldorIniPath(), {QStringLiteral("db.example:5433"), QStringLiteral("王丽")}, own));
         look();
         QCOMPARE(seen.shownServer, QStringLiteral("db.example:5433"));
         QCOMPARE(seen.shownLogin, QStringLiteral("王丽"));
