@@ -496,7 +496,7 @@ void Tfrmcusterman::gridDblClick()
     if (!hasCustomer())
         return;
     if (!m_card)
-        m_card = new Tfrmcustermprop(m_dstgrid, nullptr);
+        m_card = new Tfrmcustermprop(m_dstgrid, window()); // stays in front of the main window
     m_card->show();
     m_card->raise();
 }
