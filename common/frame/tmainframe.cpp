@@ -428,6 +428,12 @@ void TMainFrame::arrangeIcons()
 void TMainFrame::cascade()
 {
     m_mdiArea->cascadeSubWindows();
+    // The cascade shrinks each window to its smallest size; give it room to work in.
+    const QSize area = m_mdiArea->viewport()->size();
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList()) {
+        if (!window->isMinimized())
+            window->resize(area.width() * 3 / 4, area.height() * 3 / 4);
+    }
 }
 
 void TMainFrame::tileVertically()

@@ -227,6 +227,19 @@ private slots:
         QVERIFY(second);
     }
 
+    void cascadingKeepsWindowsUsable()
+    {
+        crm::Tfrmmain window(m_db->dm(), m_messages);
+        window.resize(1280, 800);
+        window.show();
+        window.openChild<CustomersScreen>([] { return new CustomersScreen; });
+        window.cascade();
+        const QSize area = window.mdiArea()->viewport()->size();
+        const QSize child = window.mdiArea()->subWindowList().first()->size();
+        QVERIFY2(child.width() >= area.width() / 2 && child.height() >= area.height() / 2,
+                 qPrintable(QStringLiteral("%1 × %2").arg(child.width()).arg(child.height())));
+    }
+
     void logoutFreesTheChildScreens()
     {
         crm::Tfrmmain window(m_db->dm(), m_messages);
