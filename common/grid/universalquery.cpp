@@ -213,9 +213,13 @@ ComposedQuery ComposeUniversalQuery(const TDataSet &dataSet, const QString &tabl
 
         const QString &column = field.name;
         QString left = column;
+        QString operation = condition.operation;
         QString right = QStringLiteral("?");
         QVariant value;
         if (condition.operation == Like) {
+            // SQLite's LIKE ignores the case of Latin letters; so does the same query on PostgreSQL.
+            if (postgres)
+                operation = QStringLiteral("ILIKE");
             if (kind != ValueKind::Text)
                 left = QStringLiteral("CAST(") + column + QStringLiteral(" AS VARCHAR(50))");
             if (kind == ValueKind::Number)
@@ -263,7 +267,7 @@ ComposedQuery ComposeUniversalQuery(const TDataSet &dataSet, const QString &tabl
                 break;
             }
         }
-        parts << QLatin1Char('(') + left + QLatin1Char(' ') + condition.operation + QLatin1Char(' ') + right
+        parts << QLatin1Char('(') + left + QLatin1Char(' ') + operation + QLatin1Char(' ') + right
                      + QLatin1Char(')');
         values << value;
     }

@@ -132,6 +132,7 @@ private slots:
         row("quote and comment, equal", {{"name", "=", "O'Brien; --"}}, {"A1"});
         row("statement-breaking text, equal", {{"name", "=", "'; DROP TABLE gridrows; --"}}, {"A5"});
         row("LIKE matches anywhere", {{"name", "LIKE", "Brien"}}, {"A1"});
+        row("LIKE ignores the case of Latin letters on both engines", {{"name", "LIKE", "bRIEN"}}, {"A1"});
         row("LIKE with semicolon and dashes", {{"name", "LIKE", "; --"}}, {"A1", "A5"});
         row("LIKE with trailing percent is a prefix", {{"name", "LIKE", "100%"}}, {"A2"});
         row("LIKE prefix not at the start", {{"name", "LIKE", "纯棉%"}}, {});
@@ -187,10 +188,10 @@ private slots:
         const ComposedQuery query = ComposeUniversalQuery(
             *m_set, QStringLiteral("gridrows"), {{"name", "LIKE", "关系"}, {"qty", ">", "5"}, {"active", "=", "否"}});
         QVERIFY(query.ok());
-        const QString escape = m_db->dm().engine() == Engine::PostgreSQL ? QStringLiteral(" ESCAPE ''") : QString();
-        QCOMPARE(
-            query.sql,
-            QStringLiteral("select * from gridrows where (name LIKE ?%1) AND (qty > ?) AND (active = ?)").arg(escape));
+        const bool postgres = m_db->dm().engine() == Engine::PostgreSQL;
+        QCOMPARE(query.sql, QStringLiteral("select * from gridrows where (name %1 ?%2) AND (qty > ?) AND (active = ?)")
+                                .arg(postgres ? QStringLiteral("ILIKE") : QStringLiteral("LIKE"),
+                                     postgres ? QStringLiteral(" ESCAPE ''") : QString()));
         QCOMPARE(query.values, (QVariantList{QStringLiteral("%关系%"), qlonglong(5), 0}));
 
         QCOMPARE(ComposeUniversalQuery(*m_set, QStringLiteral("gridrows"), {}).sql,
@@ -388,7 +389,7 @@ private slots:
         messages.dialogAnswers << queryWith({{"officetel", "LIKE", "0512-"}});
         QVERIFY(UniversalQuery(*m_set, QStringLiteral("gridrows"), messages, nullptr));
         QCOMPARE(codesOf(*m_set), QStringList{"A1"});
-        QVERIFY(m_set->commandText().contains(QStringLiteral("(officetel LIKE ?")));
+        QVERIFY(m_set->commandText().contains(QRegularExpression(QStringLiteral("\\(officetel I?LIKE \\?"))));
     }
 
     void hiddenFieldCanBeQueried()
