@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QLinearGradient>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -55,12 +56,22 @@ void TfrmSplash::paintEvent(QPaintEvent *)
     const QRect picture = rect().adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth);
     paintPicture(painter, picture);
 
-    QFont font = painter.font();
-    font.setPixelSize(22);
-    font.setBold(true);
-    painter.setFont(font);
+    const QRect text = picture.adjusted(150, 0, -10, 0);
+    painter.setFont(SplashLabelFont(painter.font(), m_label, text.width()));
     painter.setPen(Qt::white);
-    painter.drawText(picture.adjusted(150, 0, -10, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, m_label);
+    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, m_label);
+}
+
+QFont SplashLabelFont(const QFont &base, const QString &label, int width)
+{
+    QFont font = base;
+    font.setBold(true);
+    for (int pixels = 22; pixels >= 14; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).horizontalAdvance(label) <= width)
+            break;
+    }
+    return font;
 }
 
 void TfrmSplash::showAndPaint()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 #include <QList>
 
 namespace orvo {
@@ -24,6 +25,10 @@ protected:
 private:
     QString m_label;
 };
+
+// The label's font: bold, at most 22 pixels, smaller until the label fits
+// `width` on one line (not below 14 pixels; a longer label wraps).
+QFont SplashLabelFont(const QFont &base, const QString &label, int width);
 
 // The opacity levels of the fade: from 255, 15 lower each step while above 5.
 QList<int> SplashFadeLevels();

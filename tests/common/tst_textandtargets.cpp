@@ -109,6 +109,18 @@ private slots:
         QCOMPARE(levels.first(), 240);
         QCOMPARE(levels.last(), 0);
     }
+
+    // Both programs' labels stand on one line of the splash's text area.
+    void splashLabelsFitOneLine()
+    {
+        constexpr int textWidth = 220;
+        for (const QString &label : {QStringLiteral("客户关系管理系统 V2.1"), QStringLiteral("维护管理子系统4.1")}) {
+            const QFont font = SplashLabelFont(QFont(), label, textWidth);
+            QVERIFY2(QFontMetrics(font).horizontalAdvance(label) <= textWidth, qPrintable(label));
+            QVERIFY(font.pixelSize() >= 14);
+            QVERIFY(font.bold());
+        }
+    }
 };
 
 QTEST_MAIN(TstTextAndTargets)
