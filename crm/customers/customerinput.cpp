@@ -135,6 +135,12 @@ void AcceptDigitsAndPoint(QLineEdit *edit)
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edit));
 }
 
+void FitTextWidth(QLineEdit *edit, int characters)
+{
+    const int text = edit->fontMetrics().horizontalAdvance(QString(characters, QChar(0x4e2d)));
+    edit->setMinimumWidth(text + 2 * edit->fontMetrics().averageCharWidth() + 8);
+}
+
 QLabel *NewCustomerNameHeading(const QString &name, QWidget *parent)
 {
     auto *heading = new QLabel(name, parent);

@@ -71,6 +71,8 @@ void Tfrmcustermprop::buildFields()
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("edt") + QLatin1String(cardField.column));
         edit->setReadOnly(true);
+        // E-mail addresses, street addresses and several telephone numbers show whole.
+        FitTextWidth(edit, 14);
         const int row = index / 2;
         const int column = (index % 2) * 2;
         grid->addWidget(new QLabel(QString::fromUtf8(cardField.label), this), row, column);

@@ -28,6 +28,8 @@ QLineEdit *newEdit(QWidget *parent, const char *name, int maxLength)
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setMaxLength(maxLength);
+    // Bank names of a branch, account numbers of up to 30 digits.
+    FitTextWidth(edit, maxLength >= 50 ? 16 : 15);
     return edit;
 }
 
