@@ -69,11 +69,6 @@ protected:
     }
 };
 
-QStringList defaultFontFamilies()
-{
-    return {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
-            QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Microsoft YaHei"), QStringLiteral("SimSun")};
-}
 
 const QLocale &chineseLocale()
 {
@@ -239,6 +234,13 @@ QString marginHtml(const QList<MarginLine> &lines, int page, int pages)
 }
 
 } // namespace
+
+QStringList PrintFontFamilies()
+{
+    return {QStringLiteral("Droid Sans Fallback"), QStringLiteral("Noto Sans CJK SC"),
+            QStringLiteral("Source Han Sans SC"),  QStringLiteral("WenQuanYi Micro Hei"),
+            QStringLiteral("Microsoft YaHei"),     QStringLiteral("SimSun")};
+}
 
 QString FormatReportValue(const QVariant &value, const QString &format)
 {
@@ -700,7 +702,7 @@ std::unique_ptr<ReportDocument> ReportRenderer::render()
     ReportDocument::Private &d = *report->d;
     d.layout = m_template.pageLayout();
     d.title = m_variables.value(QStringLiteral("title")).toString();
-    d.font.setFamilies(m_template.page.fontFamilies.isEmpty() ? defaultFontFamilies() : m_template.page.fontFamilies);
+    d.font.setFamilies(m_template.page.fontFamilies + PrintFontFamilies());
     d.font.setPointSizeF(m_template.page.fontSize);
     d.page = d.layout.paintRect(QPageLayout::Point).size();
 

@@ -72,4 +72,10 @@ private:
 // The text of a value in a column or reference format (docs/report-templates.md).
 QString FormatReportValue(const QVariant &value, const QString &format);
 
+// The Chinese fonts every printed document falls back to, in order. Droid
+// Sans Fallback comes before Noto CJK: Noto shares glyphs between the Kangxi
+// radicals and the ideographs, and the PDF writer then maps such glyphs back
+// to the radicals, so a copied or searched "户" would read "⼾".
+QStringList PrintFontFamilies();
+
 } // namespace orvo

@@ -7,6 +7,7 @@
 #include "shared/operators/permissiontree.h"
 #include "shared/operators/tfrmaddoperator.h"
 #include "common/records/oplog.h"
+#include "common/report/reportrenderer.h"
 #include "common/ui/messageseam.h"
 #include "common/util/helpers.h"
 
@@ -30,14 +31,16 @@ namespace {
 
 constexpr int MinimumGridWidth = 120;
 
-// The documented print fonts first, then what a Linux desktop has. Droid Sans
-// Fallback comes before Noto CJK: Noto shares glyphs between the Kangxi
-// radicals and the ideographs, and the PDF writer then maps such glyphs back
-// to the radicals, so a copied or searched "户" would read "⼾".
-const QStringList HeadingFonts = {QStringLiteral("楷体_GB2312"), QStringLiteral("KaiTi"),
-                                  QStringLiteral("Droid Sans Fallback"), QStringLiteral("Noto Serif CJK SC")};
-const QStringList LineFonts = {QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Droid Sans Fallback"),
-                               QStringLiteral("Noto Serif CJK SC")};
+// The documented print fonts first, then the ones every printed document falls back to.
+QStringList headingFonts()
+{
+    return QStringList{QStringLiteral("楷体_GB2312"), QStringLiteral("KaiTi")} + PrintFontFamilies();
+}
+
+QStringList lineFonts()
+{
+    return QStringList{QStringLiteral("宋体"), QStringLiteral("SimSun")} + PrintFontFamilies();
+}
 
 struct ClientTexts
 {
@@ -435,14 +438,14 @@ std::unique_ptr<QTextDocument> OperatorPanel::permissionDocument() const
 {
     auto document = std::make_unique<QTextDocument>();
     QTextCharFormat heading;
-    heading.setFontFamilies(HeadingFonts);
+    heading.setFontFamilies(headingFonts());
     heading.setFontPointSize(20);
     heading.setFontWeight(QFont::Bold);
     QTextCharFormat line;
-    line.setFontFamilies(LineFonts);
+    line.setFontFamilies(lineFonts());
     line.setFontPointSize(12);
     QFont base;
-    base.setFamilies(LineFonts);
+    base.setFamilies(lineFonts());
     base.setPointSize(12);
     document->setDefaultFont(base);
 

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QRawFont>
 #include <QStandardPaths>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -327,6 +328,11 @@ private slots:
         }
         QVERIFY(pages.last().contains(QStringLiteral("测试客户70号")));
         QVERIFY(squeezed(pages.last()).contains(QStringLiteral("共70位客户")));
+        // The text layer holds the ideographs themselves, so searching and copying work.
+        QVERIFY2(squeezed(pages.first()).contains(QStringLiteral("打印日期")), qPrintable(pages.first()));
+        static const QRegularExpression radicals(QStringLiteral("[\\x{2E80}-\\x{2FDF}]"));
+        for (const QString &page : pages)
+            QVERIFY2(!page.contains(radicals), qPrintable(page));
     }
 
     // The card: the current customer only, its contact persons below.
