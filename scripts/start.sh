@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The programs, the delivered scripts and the report templates; not the tests.
-bash scripts/build.sh --target orvocrm orvoadmin orvobuild orvo_scripts orvo_reports
+bash scripts/build.sh --target orvocrm orvoadmin orvobuild orvo_scripts orvo_reports orvo_help
 
 bin=build/bin
 if [ ! -f "$bin/ORVO.db" ]; then

@@ -6,6 +6,7 @@
 #include "common/util/helpers.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 namespace orvo::builder {
@@ -36,6 +37,9 @@ ScriptLocation LocateScript(const QString &iniPath, Engine engine)
     }
     const TIniFile ini(iniPath);
     location.path = ini.ReadString(SysFile, engineKey(engine), ini.ReadString(SysFile, QStringLiteral("sqlFile"), {}));
+    // A bare or relative name is beside the INI file, so the program folder can move.
+    if (!location.path.isEmpty() && QFileInfo(location.path).isRelative())
+        location.path = QFileInfo(iniPath).absoluteDir().filePath(location.path);
     location.found = !location.path.isEmpty() && QFileInfo(location.path).isFile();
     if (!location.found)
         location.message = QStringLiteral("您的系统配置文件错误，无法正确定位SQL脚本文件！");

@@ -27,7 +27,7 @@ void TFrmchildtemp::childActivated(TMainFrame &frame)
             action->setVisible(true);
     m_hiddenWhileInactive.clear();
     toolBar1()->setVisible(true);
-    const QString state = TIniFile(BarLayoutIniPath()).ReadString(layoutSection(), StateKey, {});
+    const QString state = TIniFile(ChildBarLayoutIniPath()).ReadString(layoutSection(), StateKey, {});
     if (!state.isEmpty())
         frame.restoreState(QByteArray::fromBase64(state.toLatin1()));
     frame.dockChildBars(*this);
@@ -35,7 +35,7 @@ void TFrmchildtemp::childActivated(TMainFrame &frame)
 
 void TFrmchildtemp::childDeactivated(TMainFrame &frame)
 {
-    TIniFile(BarLayoutIniPath())
+    TIniFile(ChildBarLayoutIniPath())
         .WriteString(layoutSection(), StateKey, QString::fromLatin1(frame.saveState().toBase64()));
     for (QAction *action : toolBar1()->actions()) {
         if (!action->isVisible())

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace orvo;
@@ -163,6 +164,12 @@ private slots:
         QCOMPARE(location.path, script);
         // The engine key wins; sqlFile still serves the engine without one.
         QVERIFY(!LocateScript(ini, Engine::PostgreSQL).found);
+        // A bare name is looked for beside the INI file, wherever the folder has moved.
+        TIniFile(ini).WriteString(QStringLiteral("SysFile"), QStringLiteral("sqlFile.sqlite"),
+                                  QStringLiteral("orvo.script"));
+        location = LocateScript(ini, Engine::SQLite);
+        QVERIFY(location.found);
+        QCOMPARE(QFileInfo(location.path).canonicalFilePath(), QFileInfo(script).canonicalFilePath());
 
         QString text;
         QString message;

@@ -4,6 +4,7 @@
 #include "common/data/dmmain.h"
 #include "common/frame/childscreen.h"
 #include "common/frame/noticechannel.h"
+#include "common/frame/tfrmchildtemp.h"
 #include "common/util/helpers.h"
 #include "crm/main/tfrmmain.h"
 #include "crm/main/tsidebar.h"
@@ -11,11 +12,13 @@
 #include "tests/support/testdatabase.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolBox>
 
@@ -41,6 +44,27 @@ class ProductsScreen : public TFrmchildtempxf
 public:
     ProductsScreen()
         : TFrmchildtempxf(QStringLiteral("产品管理"))
+    {}
+};
+
+// Two screens on the maintenance client's template.
+class DepartmentsScreen : public TFrmchildtemp
+{
+    Q_OBJECT
+public:
+    DepartmentsScreen()
+        : TFrmchildtemp(QStringLiteral("部门管理"))
+    {
+        toolBar1()->addAction(QStringLiteral("刷新"));
+    }
+};
+
+class EmployeesScreen : public TFrmchildtemp
+{
+    Q_OBJECT
+public:
+    EmployeesScreen()
+        : TFrmchildtemp(QStringLiteral("员工管理"))
     {}
 };
 
@@ -238,6 +262,25 @@ private slots:
         const QSize child = window.mdiArea()->subWindowList().first()->size();
         QVERIFY2(child.width() >= area.width() / 2 && child.height() >= area.height() / 2,
                  qPrintable(QStringLiteral("%1 × %2").arg(child.width()).arg(child.height())));
+    }
+
+    // The child screens' tool-bar layouts go to sysset.ini, the main window's to wjqset.ini.
+    void childBarLayoutsGoToTheirOwnFile()
+    {
+        QTemporaryDir dir;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        {
+            admin::Tfrmmain window(m_db->dm(), m_messages);
+            window.show();
+            window.openChild<DepartmentsScreen>([] { return new DepartmentsScreen; });
+            window.openChild<EmployeesScreen>([] { return new EmployeesScreen; }); // the first one steps back
+        }
+        QDir::setCurrent(previous);
+        QFile sysset(dir.filePath(QStringLiteral("sysset.ini")));
+        QVERIFY(sysset.open(QIODevice::ReadOnly));
+        QVERIFY(sysset.readAll().contains("DepartmentsScreen"));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("wjqset.ini"))));
     }
 
     void logoutFreesTheChildScreens()
