@@ -24,19 +24,19 @@ QString CommandRegistry::NotBuiltText()
     return QStringLiteral("此功能尚未提供");
 }
 
-void CommandRegistry::declare(const QList<CommandSpec> &commands)
+void CommandRegistry::declare(const QList<CommandEntry> &commands)
 {
-    for (const CommandSpec &spec : commands) {
-        const QString id = QString::fromLatin1(spec.id);
-        Q_ASSERT_X(!m_actions.contains(id), "CommandRegistry::declare", spec.id);
-        const QString caption = QString::fromUtf8(spec.caption);
+    for (const CommandEntry &entry : commands) {
+        const QString id = QString::fromLatin1(entry.id);
+        Q_ASSERT_X(!m_actions.contains(id), "CommandRegistry::declare", entry.id);
+        const QString caption = QString::fromUtf8(entry.caption);
         auto *action = new QAction(CommandIcon(caption), caption, this);
         action->setObjectName(id);
         // Disabled until something answers it.
         action->setEnabled(false);
         action->setToolTip(NotBuiltText());
         m_actions.insert(id, action);
-        m_codes.insert(id, QString::fromLatin1(spec.code));
+        m_codes.insert(id, QString::fromLatin1(entry.code));
         m_order << id;
     }
 }

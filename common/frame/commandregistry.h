@@ -20,7 +20,7 @@ class Permissions;
 // One command: a stable id that code refers to, the caption users see, and
 // the permission code that gates it (empty: not gated; "*": any operator
 // logged in).
-struct CommandSpec
+struct CommandEntry
 {
     const char *id;
     const char *caption;
@@ -38,7 +38,7 @@ public:
 
     explicit CommandRegistry(QObject *parent = nullptr);
 
-    void declare(const QList<CommandSpec> &commands);
+    void declare(const QList<CommandEntry> &commands);
     bool contains(const QString &id) const { return m_actions.contains(id); }
     // Asserts in a debug build; in a release build an unknown id gets a
     // disabled stand-in, so a slip shows as a dead entry, never a crash.

@@ -25,7 +25,7 @@ QFont boldFont()
 
 } // namespace
 
-MasterDetailModel::MasterDetailModel(TDataSet &master, TdmMain &dm, DetailSpec detail, QObject *parent)
+MasterDetailModel::MasterDetailModel(TDataSet &master, TdmMain &dm, DetailRows detail, QObject *parent)
     : QAbstractItemModel(parent)
     , m_master(master)
     , m_dm(dm)

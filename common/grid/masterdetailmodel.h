@@ -14,7 +14,7 @@ class TDataSet;
 class TdmMain;
 
 // What a master row shows under it once expanded.
-struct DetailSpec
+struct DetailRows
 {
     QString masterKeyField; // the master field the details hang on ("idnum")
     QString table;          // the detail table
@@ -40,7 +40,7 @@ class MasterDetailModel : public QAbstractItemModel
 {
     Q_OBJECT
 public:
-    MasterDetailModel(TDataSet &master, TdmMain &dm, DetailSpec detail, QObject *parent = nullptr);
+    MasterDetailModel(TDataSet &master, TdmMain &dm, DetailRows detail, QObject *parent = nullptr);
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -60,7 +60,7 @@ public:
     // Forgets the details read so far; they are read again on expanding.
     void reloadDetails();
 
-    const DetailSpec &detail() const { return m_detail; }
+    const DetailRows &detail() const { return m_detail; }
 
 private:
     QString masterKey(int row) const;
@@ -75,7 +75,7 @@ private:
 
     TDataSet &m_master;
     TdmMain &m_dm;
-    DetailSpec m_detail;
+    DetailRows m_detail;
     QHash<QString, QList<QSqlRecord>> m_details; // by master key
 };
 

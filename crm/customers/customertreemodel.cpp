@@ -4,20 +4,20 @@ namespace orvo::crm {
 
 namespace {
 
-DetailSpec linkers()
+DetailRows linkers()
 {
-    DetailSpec spec;
-    spec.masterKeyField = QStringLiteral("idnum");
-    spec.table = QStringLiteral("linker");
-    spec.keyColumn = QStringLiteral("idnum");
-    spec.columns = QStringList{"idnum", "personname", "birth", "tel", "handphone", "ftel",
+    DetailRows rows;
+    rows.masterKeyField = QStringLiteral("idnum");
+    rows.table = QStringLiteral("linker");
+    rows.keyColumn = QStringLiteral("idnum");
+    rows.columns = QStringList{"idnum", "personname", "birth", "tel", "handphone", "ftel",
                                "love",  "ocupy",      "email", "web", "bz"};
-    spec.labels = QStringList{"编号", "联系人", "生日",     "电话",     "移动电话", "家庭电话",
+    rows.labels = QStringList{"编号", "联系人", "生日",     "电话",     "移动电话", "家庭电话",
                               "爱好", "职位",   "电子邮件", "个人网站", "备注信息"};
-    spec.heading = QStringLiteral("客户联系人");
-    spec.extraColumns = QStringList{"linkid"};
-    spec.orderBy = QStringLiteral("personname");
-    return spec;
+    rows.heading = QStringLiteral("客户联系人");
+    rows.extraColumns = QStringList{"linkid"};
+    rows.orderBy = QStringLiteral("personname");
+    return rows;
 }
 
 } // namespace

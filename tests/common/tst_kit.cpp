@@ -339,7 +339,7 @@ private slots:
         TDataSet master(dm);
         master.setCommandText(QStringLiteral("SELECT idnum, subject FROM saleinfo ORDER BY idnum"));
         master.open();
-        DetailSpec lines;
+        DetailRows lines;
         lines.masterKeyField = QStringLiteral("idnum");
         lines.table = QStringLiteral("saleinfodetail");
         lines.keyColumn = QStringLiteral("idnum");
