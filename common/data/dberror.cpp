@@ -22,6 +22,16 @@ DbError::DbError(const QSqlError &error)
     : DbError(textOf(error), error.nativeErrorCode())
 {}
 
+DbError DbError::connectionLost(bool reconnected)
+{
+    // SQLSTATE 08006: connection_failure.
+    DbError error(reconnected ? QStringLiteral("与服务器的连接已断开，已重新连接，请重试！")
+                              : QStringLiteral("与服务器的连接已断开，请稍后重试！"),
+                  QStringLiteral("08006"));
+    error.m_connectionLost = true;
+    return error;
+}
+
 bool DbError::isUniqueViolation() const
 {
     // PostgreSQL reports SQLSTATE 23505; SQLite reports a constraint failure
@@ -38,6 +48,11 @@ bool DbError::isDuplicate() const
 {
     // 42710: PostgreSQL's duplicate_object, raised for a login that exists.
     return isUniqueViolation() || m_nativeCode == QLatin1String("42710");
+}
+
+QString RefusalText(const DbError &error, const QString &documentedText)
+{
+    return error.isConnectionLost() ? error.serverText() : documentedText;
 }
 
 void TraceRefusal(const char *context, const DbError &error)

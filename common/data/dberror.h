@@ -14,6 +14,11 @@ public:
     explicit DbError(const QString &serverText, const QString &nativeCode = {});
     explicit DbError(const QSqlError &error);
 
+    // The connection to the server broke. `reconnected`: a new connection is
+    // open but the unit of work in progress is lost; otherwise the server
+    // could not be reached again (the next statement tries once more).
+    static DbError connectionLost(bool reconnected);
+
     QString serverText() const { return m_serverText; }
     QString nativeCode() const { return m_nativeCode; }
 
@@ -21,11 +26,19 @@ public:
     bool isUniqueViolation() const;
     // A duplicate key, or an object of the server (a login) that exists already.
     bool isDuplicate() const;
+    // The connection broke; serverText() says so and what became of it.
+    bool isConnectionLost() const { return m_connectionLost; }
 
 private:
     QString m_serverText;
     QString m_nativeCode;
+    bool m_connectionLost = false;
 };
+
+// What the user is told about a refusal: the screen's documented text, but
+// the truth when the connection broke, since "try again later" would not
+// help then.
+QString RefusalText(const DbError &error, const QString &documentedText);
 
 // Writes the server's text of a refusal to the error output with what was
 // being done, so that a refusal the user sees only as the screen's own text

@@ -12,6 +12,8 @@
 #include <QSqlError>
 
 #include <cerrno>
+#include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <libpq-fe.h>
@@ -41,6 +43,16 @@ void createPrivateFile(const QString &file)
         throw DbError(QStringLiteral("不能创建数据库文件：%1").arg(file));
     if (fd >= 0)
         ::close(fd);
+}
+
+// The libpq handle of a QPSQL connection (nullptr once closed); none for
+// another driver.
+std::optional<PGconn *> postgresHandleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        return std::nullopt;
+    return *static_cast<PGconn *const *>(handle.constData());
 }
 
 } // namespace
@@ -81,6 +93,10 @@ void TdmMain::open(const ConnectionParams &params)
 void TdmMain::close()
 {
     m_failedStatements.clear();
+    m_transaction = TransactionState::None;
+    m_reconnectPending = false;
+    m_reconnectPassword.clear();
+    m_channelsToRestore.clear();
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     QSqlDatabase db = cnnMain();
@@ -151,19 +167,86 @@ void TdmMain::openPostgres()
     if (!opened)
         throw DbError(db.lastError());
     try {
-        exec(QStringLiteral("SET client_min_messages TO warning"));
+        preparePostgresConnection();
     } catch (const DbError &) {
         close();
         throw;
     }
+    if (!m_params.osAuthentication)
+        m_reconnectPassword = m_params.password;
+}
+
+void TdmMain::preparePostgresConnection()
+{
+    execOnce(QStringLiteral("SET client_min_messages TO warning"), {});
+}
+
+PGconn *TdmMain::postgresConnection() const
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return nullptr;
+    return postgresHandleOf(cnnMain()).value_or(nullptr);
+}
+
+bool TdmMain::connectionBroken() const
+{
+    // A closed connection has no handle; a broken one keeps its handle in
+    // the state libpq gave up on.
+    PGconn *connection = postgresConnection();
+    return connection && PQstatus(connection) == CONNECTION_BAD;
+}
+
+void TdmMain::noteBrokenConnection()
+{
+    m_reconnectPending = true;
+    if (m_transaction == TransactionState::Open)
+        m_transaction = TransactionState::Lost;
+}
+
+void TdmMain::recoverConnection()
+{
+    if (!m_reconnectPending && connectionBroken()) {
+        qWarning("connection to the server found broken");
+        noteBrokenConnection();
+    }
+    if (m_reconnectPending) {
+        reconnect();
+        m_reconnectPending = false;
+    }
+    if (m_transaction == TransactionState::Lost)
+        throw DbError::connectionLost(true);
+}
+
+void TdmMain::reconnect()
+{
+    QSqlDatabase db = cnnMain();
+    // LISTEN ends with the old connection; the listeners stay connected to
+    // the same driver, so subscribing again is all they need.
+    m_channelsToRestore += db.driver()->subscribedToNotifications();
+    m_channelsToRestore.removeDuplicates();
+    m_failedStatements.clear();
+    db.close();
+    db.setPassword(m_reconnectPassword);
+    const bool opened = db.open();
+    db.setPassword(QString());
+    try {
+        if (!opened)
+            throw DbError(db.lastError());
+        preparePostgresConnection();
+    } catch (const DbError &error) {
+        TraceRefusal("reconnecting failed", error);
+        throw DbError::connectionLost(false);
+    }
+    for (const QString &channel : std::exchange(m_channelsToRestore, {}))
+        db.driver()->subscribeToNotification(channel);
 }
 
 PGconn *TdmMain::postgresHandle() const
 {
-    const QVariant handle = cnnMain().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+    const std::optional<PGconn *> handle = postgresHandleOf(cnnMain());
+    if (!handle)
         throw DbError(QStringLiteral("不是 PostgreSQL 连接"));
-    return *static_cast<PGconn *const *>(handle.constData());
+    return *handle;
 }
 
 bool TdmMain::inFailedTransaction() const
@@ -194,6 +277,30 @@ QSqlQuery TdmMain::newQuery() const
 
 QSqlQuery TdmMain::exec(const QString &statement, const QVariantList &params)
 {
+    recoverConnection();
+    try {
+        return execOnce(statement, params);
+    } catch (const DbError &error) {
+        if (!connectionBroken())
+            throw;
+        TraceRefusal("connection to the server lost", error);
+        noteBrokenConnection();
+    }
+    // Once only: a connection that breaks again is left for the next statement.
+    recoverConnection();
+    try {
+        return execOnce(statement, params);
+    } catch (const DbError &error) {
+        if (!connectionBroken())
+            throw;
+        TraceRefusal("connection to the server lost again", error);
+        noteBrokenConnection();
+        throw DbError::connectionLost(false);
+    }
+}
+
+QSqlQuery TdmMain::execOnce(const QString &statement, const QVariantList &params)
+{
     const QString sql = engine() == Engine::SQLite ? AdaptStatementForSqlite(statement) : statement;
     QSqlQuery query = newQuery();
     if (params.isEmpty()) {
@@ -213,6 +320,30 @@ QSqlQuery TdmMain::exec(const QString &statement, const QVariantList &params)
         throw error;
     }
     return query;
+}
+
+void TdmMain::beginTransaction()
+{
+    exec(engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    m_transaction = TransactionState::Open;
+}
+
+void TdmMain::commitTransaction()
+{
+    if (m_transaction == TransactionState::Lost) {
+        m_transaction = TransactionState::None;
+        throw DbError::connectionLost(!m_reconnectPending);
+    }
+    exec(QStringLiteral("COMMIT"));
+    m_transaction = TransactionState::None;
+}
+
+void TdmMain::rollbackTransaction()
+{
+    const auto over = qScopeGuard([this] { m_transaction = TransactionState::None; });
+    // A lost transaction went with its connection; the new one has none.
+    if (m_transaction == TransactionState::Open)
+        exec(QStringLiteral("ROLLBACK"));
 }
 
 QVariant TdmMain::selectValue(const QString &sql, const QVariantList &params)

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariantList>
 
 #include <vector>
@@ -16,6 +17,13 @@ namespace orvo {
 
 // The data module: owns the program's one connection cnnMain. Every statement
 // of every screen runs here, with its values bound as parameters.
+//
+// A PostgreSQL connection that breaks (backend ended, server restarted) is
+// opened again once with the login it was opened with. Outside a transaction
+// the statement is then run again; inside one the work is lost with the old
+// connection, so the statement and the rest of the transaction fail with
+// DbError::connectionLost. When the server cannot be reached, the statement
+// fails the same way and the next one tries again.
 class TdmMain : public QObject
 {
     Q_OBJECT
@@ -49,21 +57,46 @@ public:
     // The statement that runs a routine with `argumentCount` bound values.
     QString procedureStatement(const QString &name, int argumentCount) const;
 
+    // The transaction of cnnMain; Transaction is how screens use it. SQLite
+    // takes the write lock at once (BEGIN IMMEDIATE), so writers queue on the
+    // busy timeout instead of failing when a reader would upgrade.
+    void beginTransaction();    // throws DbError
+    void commitTransaction();   // throws DbError
+    void rollbackTransaction(); // throws DbError; the transaction is over either way
+
     Session session;
 
 private:
+    enum class TransactionState { None, Open, Lost };
+
     void openSqlite();
     void openPostgres();
+    void preparePostgresConnection();
     void prepareSqliteConnection();
     void authenticateSqlite();
     QSqlQuery newQuery() const;
+    QSqlQuery execOnce(const QString &statement, const QVariantList &params);
     bool inFailedTransaction() const;
     void keepFailedStatement(QSqlQuery &query);
     void releaseFailedStatements();
 
+    PGconn *postgresConnection() const; // nullptr when there is none
+    bool connectionBroken() const;
+    void noteBrokenConnection();
+    // Before a statement: reconnects when the connection broke and refuses
+    // the statements of a transaction lost with it.
+    void recoverConnection();
+    void reconnect();
+
     ConnectionParams m_params;
     std::vector<QSqlQuery> m_failedStatements;
     QString m_connectionName;
+    TransactionState m_transaction = TransactionState::None;
+    bool m_reconnectPending = false;
+    // Only in memory, only for a PostgreSQL login, and only while connected:
+    // a broken connection is opened again without asking the user.
+    QString m_reconnectPassword;
+    QStringList m_channelsToRestore;
 };
 
 } // namespace orvo

@@ -10,9 +10,7 @@ namespace orvo {
 Transaction::Transaction(TdmMain &dm)
     : m_dm(dm)
 {
-    // IMMEDIATE takes SQLite's write lock at once, so two writers queue on the
-    // busy timeout instead of failing when the reader upgrades.
-    m_dm.exec(m_dm.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    m_dm.beginTransaction();
 }
 
 Transaction::~Transaction()
@@ -25,7 +23,7 @@ void Transaction::commit()
     if (!m_open)
         throw DbError(QStringLiteral("事务已经结束"));
     try {
-        m_dm.exec(QStringLiteral("COMMIT"));
+        m_dm.commitTransaction();
     } catch (const DbError &) {
         rollback();
         throw;
@@ -39,7 +37,7 @@ void Transaction::rollback()
         return;
     m_open = false;
     try {
-        m_dm.exec(QStringLiteral("ROLLBACK"));
+        m_dm.rollbackTransaction();
     } catch (const DbError &error) {
         // Nothing more can be done; the connection has already given up the work.
         qWarning("rollback failed: %s", error.what());

@@ -2,14 +2,34 @@
 
 #include "common/data/dataset.h"
 #include "common/data/dberror.h"
+#include "common/data/dmmain.h"
 #include "common/util/helpers.h"
 
 namespace orvo {
 
 namespace {
 
-QVariant readMax(TDataSet &scratch, const QString &statement)
+// The advisory locks of the number series on PostgreSQL: this class and
+// the series as the second key.
+constexpr int NumberSeriesLockClass = 0x4f52;
+
+enum class Series { Customer = 1, Linker, Activity, Product, Contract, Service, Fee };
+
+// Savers of one series queue here, so the maximum read next is the one the
+// saver before them committed. The lock is the transaction's and ends with
+// it; it must be a statement of its own, since a statement sees the rows
+// committed before it began, not those committed while it waited. SQLite
+// needs none: a saving transaction holds the write lock from its BEGIN.
+void queueForSeries(TDataSet &scratch, Series series)
 {
+    TdmMain &dm = scratch.dm();
+    if (dm.engine() == Engine::PostgreSQL)
+        dm.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), {NumberSeriesLockClass, int(series)});
+}
+
+QVariant readMax(TDataSet &scratch, Series series, const QString &statement)
+{
+    queueForSeries(scratch, series);
     scratch.close();
     scratch.setCommandText(statement);
     scratch.open();
@@ -31,9 +51,9 @@ QString padded(qulonglong value, int width)
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
 }
 
-void fixedWidth(TDataSet &scratch, QString &number, const QString &statement, int width)
+void fixedWidth(TDataSet &scratch, QString &number, Series series, const QString &statement, int width)
 {
-    number = NextFixedWidthNumber(readMax(scratch, statement), width);
+    number = NextFixedWidthNumber(readMax(scratch, series, statement), width);
 }
 
 constexpr int BusinessKeyWidth = 12;
@@ -60,37 +80,44 @@ QString NextDatedNumber(const QVariant &maxId, const QDate &today)
 
 void NewCustomerNo(TDataSet &scratch, QString &number)
 {
-    fixedWidth(scratch, number, QStringLiteral("SELECT MAX(idnum) as MaxID FROM CustermInfo"), BusinessKeyWidth);
+    fixedWidth(scratch, number, Series::Customer, QStringLiteral("SELECT MAX(idnum) as MaxID FROM CustermInfo"),
+               BusinessKeyWidth);
 }
 
 void NewLinkerNo(TDataSet &scratch, QString &number)
 {
-    fixedWidth(scratch, number, QStringLiteral("SELECT MAX(LinkID) as MaxID FROM Linker"), LinkerKeyWidth);
+    fixedWidth(scratch, number, Series::Linker, QStringLiteral("SELECT MAX(LinkID) as MaxID FROM Linker"),
+               LinkerKeyWidth);
 }
 
 void NewActivityNo(TDataSet &scratch, QString &number)
 {
-    fixedWidth(scratch, number, QStringLiteral("SELECT MAX(IDNUM) as MaxID FROM cActive"), BusinessKeyWidth);
+    fixedWidth(scratch, number, Series::Activity, QStringLiteral("SELECT MAX(IDNUM) as MaxID FROM cActive"),
+               BusinessKeyWidth);
 }
 
 void NewProductNo(TDataSet &scratch, QString &number)
 {
-    fixedWidth(scratch, number, QStringLiteral("SELECT MAX(IDNUM) as MaxID FROM productinfo"), BusinessKeyWidth);
+    fixedWidth(scratch, number, Series::Product, QStringLiteral("SELECT MAX(IDNUM) as MaxID FROM productinfo"),
+               BusinessKeyWidth);
 }
 
 void NewContractNo(TDataSet &scratch, QString &number)
 {
-    fixedWidth(scratch, number, QStringLiteral("SELECT MAX(IDNUM) as MaxID FROM ContractInfo"), BusinessKeyWidth);
+    fixedWidth(scratch, number, Series::Contract, QStringLiteral("SELECT MAX(IDNUM) as MaxID FROM ContractInfo"),
+               BusinessKeyWidth);
 }
 
 void NewServiceNo(TDataSet &scratch, QString &number, const QDate &today)
 {
-    number = NextDatedNumber(readMax(scratch, QStringLiteral("SELECT MAX(IDNUM) as MaxID FROM Serviceinfo")), today);
+    number = NextDatedNumber(
+        readMax(scratch, Series::Service, QStringLiteral("SELECT MAX(IDNUM) as MaxID FROM Serviceinfo")), today);
 }
 
 void NewFeeNo(TDataSet &scratch, QString &number, const QDate &today)
 {
-    number = NextDatedNumber(readMax(scratch, QStringLiteral("SELECT MAX(IDNUM) as MaxID FROM fareinfo")), today);
+    number = NextDatedNumber(readMax(scratch, Series::Fee, QStringLiteral("SELECT MAX(IDNUM) as MaxID FROM fareinfo")),
+                             today);
 }
 
 } // namespace orvo

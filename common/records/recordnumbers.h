@@ -11,6 +11,10 @@ class TDataSet;
 // leading zeros to the key's width (a longer result is written in full, and
 // the insert that uses it is refused by the column). The data set is the
 // caller's scratch set; it is left open on the one-row MAX result.
+//
+// Called inside the transaction that inserts with the number, a generator
+// makes concurrent savers of its series wait until the one before them has
+// committed, so no two of them get the same number (InsertWithNewNumber).
 void NewCustomerNo(TDataSet &scratch, QString &number);
 void NewLinkerNo(TDataSet &scratch, QString &number);
 void NewActivityNo(TDataSet &scratch, QString &number);

@@ -3,6 +3,7 @@
 #include "common/data/dataset.h"
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
+#include "common/data/fieldformat.h"
 #include "common/data/transaction.h"
 #include "common/records/oplog.h"
 #include "common/ui/messageseam.h"
@@ -17,6 +18,29 @@ namespace {
 // Two workstations rarely collide more than once; a key that keeps colliding
 // is not a race but bad data, and gives up with the failure text.
 constexpr int MaxNumberAttempts = 10;
+
+// The row as it is now, held until the transaction ends.
+std::optional<QSqlRecord> readRowToChange(TdmMain &dm, const RowEdit &edit)
+{
+    QString read = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                       .arg(edit.columns.join(QStringLiteral(", ")), edit.table, edit.keyColumn);
+    if (dm.engine() == Engine::PostgreSQL)
+        read += QStringLiteral(" FOR UPDATE");
+    QSqlQuery query = dm.exec(read, {edit.key});
+    if (!query.next())
+        return std::nullopt;
+    return query.record();
+}
+
+// Compared as shown, so that the same value read by another statement (an
+// ISO text or a QDateTime, NULL or an empty text) is not taken for a change.
+bool readsAsBefore(const QSqlRecord &now, const RowEdit &edit)
+{
+    for (const QString &column : edit.columns)
+        if (FieldDisplayText(now.value(column)) != FieldDisplayText(edit.asRead.value(column)))
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -92,7 +116,7 @@ bool InsertWithNewNumber(TdmMain &dm, MessageSeam &messages, const NumberGenerat
         } catch (const DbError &error) {
             if (error.isUniqueViolation() && attempt < MaxNumberAttempts)
                 continue;
-            ReportRefusal(messages, error, failureText);
+            ReportRefusal(messages, error, RefusalText(error, failureText));
             return false;
         }
     }
@@ -107,16 +131,43 @@ RowOutcome ChangeOneRow(TdmMain &dm, const QString &sql, const QVariantList &val
     return RowOutcome::Done;
 }
 
-bool ChangeRowWithLog(TdmMain &dm, MessageSeam &messages, const QString &sql, const QVariantList &values,
-                      const QString &failureText, const QString &goneText, const QString &logText)
+RowOutcome ChangeRowIfUnchanged(TdmMain &dm, const RowEdit &edit)
+{
+    Transaction transaction(dm);
+    const std::optional<QSqlRecord> now = readRowToChange(dm, edit);
+    if (!now)
+        return RowOutcome::Gone;
+    if (!readsAsBefore(*now, edit))
+        return RowOutcome::Changed;
+    const QString assignments = edit.columns.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ?");
+    const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(edit.table, assignments, edit.keyColumn);
+    if (dm.exec(update, edit.values + QVariantList{edit.key}).numRowsAffected() < 1)
+        return RowOutcome::Gone;
+    transaction.commit();
+    return RowOutcome::Done;
+}
+
+QString ChangedMeanwhileText()
+{
+    return QStringLiteral("该记录已被其他用户修改，请刷新后重试！");
+}
+
+bool ChangeRowIfUnchangedWithLog(TdmMain &dm, MessageSeam &messages, const RowEdit &edit, const QString &failureText,
+                                 const QString &goneText, const QString &logText)
 {
     try {
-        if (ChangeOneRow(dm, sql, values) == RowOutcome::Gone) {
+        switch (ChangeRowIfUnchanged(dm, edit)) {
+        case RowOutcome::Done:
+            break;
+        case RowOutcome::Gone:
             messages.ShowInfo(goneText);
+            return false;
+        case RowOutcome::Changed:
+            messages.ShowInfo(ChangedMeanwhileText());
             return false;
         }
     } catch (const DbError &error) {
-        ReportRefusal(messages, error, failureText);
+        ReportRefusal(messages, error, RefusalText(error, failureText));
         return false;
     }
     WriteLogAfterCommit(dm, logText);
@@ -134,7 +185,7 @@ bool ExecStatementsWithLog(TdmMain &dm, MessageSeam &messages, const QList<State
         transaction.commit();
         return true;
     } catch (const DbError &error) {
-        ReportRefusal(messages, error, failureText);
+        ReportRefusal(messages, error, RefusalText(error, failureText));
         return false;
     }
 }

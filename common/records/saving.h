@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -41,25 +43,52 @@ void WriteLogAfterCommit(TdmMain &dm, const QString &logText);
 // Makes the next record number into `number` with the scratch data set.
 using NumberGenerator = std::function<void(TDataSet &scratch, QString &number)>;
 
-// Takes a number at this moment and inserts with it in one transaction; a
-// duplicate key means another workstation took the same number first, so it
-// starts over with the next. On success `stored` holds the number used; on
-// failure nothing is stored, `failureText` is shown and the result is false.
+// Takes a number at this moment and inserts with it in one transaction. The
+// generators make concurrent savers of a series queue, so a duplicate key is
+// not expected; should one come (a key stored by other means), it starts over
+// with the next number. On success `stored` holds the number used; on failure
+// nothing is stored, `failureText` (or the truth about a lost connection) is
+// shown and the result is false.
 bool InsertWithNewNumber(TdmMain &dm, MessageSeam &messages, const NumberGenerator &generate,
                          const QString &failureText, QString &stored,
                          const std::function<void(const QString &number)> &insert);
 
-enum class RowOutcome { Done, Gone };
+enum class RowOutcome { Done, Gone, Changed };
 
 // Runs an UPDATE or DELETE of one row in its own transaction; a statement that
 // touched no row (deleted meanwhile elsewhere) is Gone and commits nothing.
 // Throws DbError on a refusal.
 RowOutcome ChangeOneRow(TdmMain &dm, const QString &sql, const QVariantList &values);
 
-// ChangeOneRow with its documented messages: `goneText` when the row is gone,
-// `failureText` on a refusal; the log row after success.
-bool ChangeRowWithLog(TdmMain &dm, MessageSeam &messages, const QString &sql, const QVariantList &values,
-                      const QString &failureText, const QString &goneText, const QString &logText);
+// An edit of one row, begun from the row as it was read when the dialog was
+// filled. Table and column names are the program's own, never typed ones.
+struct RowEdit
+{
+    QString table;
+    QString keyColumn;
+    QVariant key;
+    QStringList columns; // written, in the order of `values`
+    QVariantList values;
+    QSqlRecord asRead; // holds at least `columns`
+};
+
+// Writes the edit only if the row still reads as it did: inside one
+// transaction the row is read again and held (PostgreSQL: FOR UPDATE; SQLite:
+// the write lock of the transaction) and its edited columns compared with
+// `asRead` as a screen shows them (NULL and an empty text alike, numbers to
+// the digits shown). Gone when the row no longer exists, Changed when another
+// workstation changed one of the columns meanwhile; neither writes anything.
+// Columns the edit does not write may have changed. Throws DbError on a refusal.
+RowOutcome ChangeRowIfUnchanged(TdmMain &dm, const RowEdit &edit);
+
+// What the user is told when the row was changed by another workstation.
+QString ChangedMeanwhileText();
+
+// ChangeRowIfUnchanged with its messages: `goneText` when the row is gone,
+// ChangedMeanwhileText() when it was changed, `failureText` on a refusal (or
+// the truth about a lost connection); the log row after success.
+bool ChangeRowIfUnchangedWithLog(TdmMain &dm, MessageSeam &messages, const RowEdit &edit, const QString &failureText,
+                                 const QString &goneText, const QString &logText);
 
 struct Statement
 {
@@ -68,7 +97,7 @@ struct Statement
 };
 
 // Several statements and their log row in one transaction: all of them or none.
-// A refusal shows `failureText`.
+// A refusal shows `failureText` (or the truth about a lost connection).
 bool ExecStatementsWithLog(TdmMain &dm, MessageSeam &messages, const QList<Statement> &statements,
                            const QString &failureText, const QString &logText);
 

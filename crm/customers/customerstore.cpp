@@ -18,18 +18,41 @@ namespace orvo::crm {
 
 namespace {
 
+// The columns the customer dialog writes, in the order of customerColumns().
+const QStringList CustomerEditedColumns{
+    QStringLiteral("custerm"),   QStringLiteral("keyword"), QStringLiteral("country"),  QStringLiteral("gjqh"),
+    QStringLiteral("provice"),   QStringLiteral("city"),    QStringLiteral("postcode"), QStringLiteral("qh"),
+    QStringLiteral("email"),     QStringLiteral("web"),     QStringLiteral("yinput"),   QStringLiteral("workers"),
+    QStringLiteral("vocation"),  QStringLiteral("ctype"),   QStringLiteral("csrc"),     QStringLiteral("cstate"),
+    QStringLiteral("address"),   QStringLiteral("tel"),     QStringLiteral("fax"),      QStringLiteral("smsgate"),
+    QStringLiteral("officetel"), QStringLiteral("bz")};
+
+// The columns the contact-person dialog writes, in the order of linkerColumns().
+const QStringList LinkerEditedColumns{QStringLiteral("personname"), QStringLiteral("birth"), QStringLiteral("tel"),
+                                      QStringLiteral("handphone"),  QStringLiteral("ftel"),  QStringLiteral("love"),
+                                      QStringLiteral("ocupy"),      QStringLiteral("email"), QStringLiteral("web"),
+                                      QStringLiteral("bz")};
+
+QString insertStatement(const QString &table, const QStringList &columns)
+{
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(QStringLiteral(", ")),
+             QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+}
+
 QVariantList customerColumns(const CustomerValues &v)
 {
-    return {BindText(v.custerm),  BindText(v.keyword), BindText(v.country),   BindText(v.gjqh),   BindText(v.provice),  BindText(v.city),
-            BindText(v.postcode), BindText(v.qh),      BindText(v.email),     BindText(v.web),    BindNumber(v.yinput), BindNumber(v.workers),
-            BindText(v.vocation), BindText(v.ctype),   BindText(v.csrc),      BindText(v.cstate), BindText(v.address),  BindText(v.tel),
-            BindText(v.fax),      BindText(v.smsgate), BindText(v.officetel), BindText(v.bz)};
+    return {BindText(v.custerm),   BindText(v.keyword),   BindText(v.country),  BindText(v.gjqh),  BindText(v.provice),
+            BindText(v.city),      BindText(v.postcode),  BindText(v.qh),       BindText(v.email), BindText(v.web),
+            BindNumber(v.yinput),  BindNumber(v.workers), BindText(v.vocation), BindText(v.ctype), BindText(v.csrc),
+            BindText(v.cstate),    BindText(v.address),   BindText(v.tel),      BindText(v.fax),   BindText(v.smsgate),
+            BindText(v.officetel), BindText(v.bz)};
 }
 
 QVariantList linkerColumns(const TdmMain &dm, const LinkerValues &v)
 {
     return {BindText(v.personname), BindDate(dm, v.birth), BindText(v.tel),   BindText(v.handphone), BindText(v.ftel),
-            BindText(v.love),       BindText(v.ocupy),          BindText(v.email), BindText(v.web),       BindText(v.bz)};
+            BindText(v.love),       BindText(v.ocupy),     BindText(v.email), BindText(v.web),       BindText(v.bz)};
 }
 
 QVariantList accountColumns(const AccountValues &v)
@@ -63,10 +86,9 @@ QString LinkerGoneText()
 
 bool InsertCustomer(TdmMain &dm, MessageSeam &messages, CustomerValues &values)
 {
-    const QString sql = QStringLiteral(
-        "INSERT INTO custerminfo (idnum, custerm, keyword, country, gjqh, provice, city, postcode, qh, email, web, "
-        "yinput, workers, vocation, ctype, csrc, cstate, address, tel, fax, smsgate, officetel, bz, sq) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString sql
+        = insertStatement(QStringLiteral("custerminfo"), QStringList{QStringLiteral("idnum")} + CustomerEditedColumns
+                                                             + QStringList{QStringLiteral("sq")});
     QString stored;
     const bool ok
         = InsertWithNewNumber(dm, messages, NewCustomerNo, CustomerSaveFailedText(), stored, [&](const QString &next) {
@@ -79,23 +101,20 @@ bool InsertCustomer(TdmMain &dm, MessageSeam &messages, CustomerValues &values)
     return true;
 }
 
-bool UpdateCustomer(TdmMain &dm, MessageSeam &messages, const CustomerValues &values)
+bool UpdateCustomer(TdmMain &dm, MessageSeam &messages, const CustomerValues &values, const QSqlRecord &asRead)
 {
     // The release state is left out: publishing is a command of its own, and
     // a state set meanwhile by another workstation must survive this edit.
-    const QString sql = QStringLiteral(
-        "UPDATE custerminfo SET custerm = ?, keyword = ?, country = ?, gjqh = ?, provice = ?, city = ?, "
-        "postcode = ?, qh = ?, email = ?, web = ?, yinput = ?, workers = ?, vocation = ?, ctype = ?, csrc = ?, "
-        "cstate = ?, address = ?, tel = ?, fax = ?, smsgate = ?, officetel = ?, bz = ? WHERE idnum = ?");
-    return ChangeRowWithLog(dm, messages, sql, customerColumns(values) + QVariantList{values.idnum},
-                         CustomerSaveFailedText(), CustomerGoneText(),
-                         QStringLiteral("修改客户信息:%1").arg(values.custerm));
+    const RowEdit edit{QStringLiteral("custerminfo"), QStringLiteral("idnum"), values.idnum,
+                       CustomerEditedColumns,         customerColumns(values), asRead};
+    return ChangeRowIfUnchangedWithLog(dm, messages, edit, CustomerSaveFailedText(), CustomerGoneText(),
+                                       QStringLiteral("修改客户信息:%1").arg(values.custerm));
 }
 
 bool InsertLinker(TdmMain &dm, MessageSeam &messages, LinkerValues &values)
 {
-    const QString sql = QStringLiteral("INSERT INTO linker (idnum, linkid, personname, birth, tel, handphone, ftel, "
-                                       "love, ocupy, email, web, bz) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString sql = insertStatement(
+        QStringLiteral("linker"), QStringList{QStringLiteral("idnum"), QStringLiteral("linkid")} + LinkerEditedColumns);
     QString stored;
     const bool ok
         = InsertWithNewNumber(dm, messages, NewLinkerNo, LinkerSaveFailedText(), stored, [&](const QString &next) {
@@ -108,12 +127,12 @@ bool InsertLinker(TdmMain &dm, MessageSeam &messages, LinkerValues &values)
     return true;
 }
 
-bool UpdateLinker(TdmMain &dm, MessageSeam &messages, const LinkerValues &values)
+bool UpdateLinker(TdmMain &dm, MessageSeam &messages, const LinkerValues &values, const QSqlRecord &asRead)
 {
-    const QString sql = QStringLiteral("UPDATE linker SET personname = ?, birth = ?, tel = ?, handphone = ?, ftel = ?, "
-                                       "love = ?, ocupy = ?, email = ?, web = ?, bz = ? WHERE linkid = ?");
-    return ChangeRowWithLog(dm, messages, sql, linkerColumns(dm, values) + QVariantList{values.linkid},
-                         LinkerSaveFailedText(), LinkerGoneText(), QStringLiteral("修改客户联系人"));
+    const RowEdit edit{QStringLiteral("linker"), QStringLiteral("linkid"),  values.linkid,
+                       LinkerEditedColumns,      linkerColumns(dm, values), asRead};
+    return ChangeRowIfUnchangedWithLog(dm, messages, edit, LinkerSaveFailedText(), LinkerGoneText(),
+                                       QStringLiteral("修改客户联系人"));
 }
 
 bool CustomerExists(TdmMain &dm, const QString &idnum)

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class QSqlRecord;
+
 namespace orvo {
 class MessageSeam;
 class TdmMain;
@@ -91,20 +93,23 @@ QString LinkerGoneText();
 // shown and the result is false.
 bool InsertCustomer(TdmMain &dm, MessageSeam &messages, CustomerValues &values);
 
-// Rewrites the customer `values.idnum`; its release state stays what is
-// stored. Log row "修改客户信息:{name}". A customer that no longer exists is
-// reported with CustomerGoneText(); a refusal with the failure text.
-bool UpdateCustomer(TdmMain &dm, MessageSeam &messages, const CustomerValues &values);
+// Rewrites the customer `values.idnum` when it still reads as `asRead` (the
+// row the dialog was filled from); its release state stays what is stored.
+// Log row "修改客户信息:{name}". A customer that no longer exists is reported
+// with CustomerGoneText(), one changed meanwhile by another workstation with
+// ChangedMeanwhileText(), a refusal with the failure text.
+bool UpdateCustomer(TdmMain &dm, MessageSeam &messages, const CustomerValues &values, const QSqlRecord &asRead);
 
 // Stores a new contact person of customer `values.idnum` under the next
 // contact number (retried like customers). On success `values.linkid` holds
 // it and the log row "新增客户联系人" is written.
 bool InsertLinker(TdmMain &dm, MessageSeam &messages, LinkerValues &values);
 
-// Rewrites the contact person `values.linkid` (its customer stays). Log row
-// "修改客户联系人"; a contact person that no longer exists is reported with
-// LinkerGoneText().
-bool UpdateLinker(TdmMain &dm, MessageSeam &messages, const LinkerValues &values);
+// Rewrites the contact person `values.linkid` (its customer stays) when it
+// still reads as `asRead`. Log row "修改客户联系人"; a contact person that no
+// longer exists is reported with LinkerGoneText(), one changed meanwhile with
+// ChangedMeanwhileText().
+bool UpdateLinker(TdmMain &dm, MessageSeam &messages, const LinkerValues &values, const QSqlRecord &asRead);
 
 // Throws DbError when the statement is refused.
 bool CustomerExists(TdmMain &dm, const QString &idnum);

@@ -1,10 +1,10 @@
 #include "crm/customers/tctmlinkerfrm.h"
 
 #include "common/data/fieldformat.h"
-#include "shared/dictionaries/fillcombo.h"
 #include "common/ui/messageseam.h"
 #include "crm/customers/customerinput.h"
 #include "crm/customers/customerstore.h"
+#include "shared/dictionaries/fillcombo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -108,6 +108,7 @@ void TCtmLinkerFrm::buildFields()
 
 void TCtmLinkerFrm::fillFrom(const QSqlRecord &linker)
 {
+    m_asRead = linker;
     m_customerNo = field(linker, "idnum");
     m_linkid = field(linker, "linkid");
     edtpersonname->setText(field(linker, "personname"));
@@ -149,7 +150,8 @@ void TCtmLinkerFrm::OKBtnClick()
     values.email = edtemail->text().trimmed();
     values.web = edtweb->text().trimmed();
     values.bz = edtbz->text().trimmed();
-    const bool stored = m_mode == Add ? InsertLinker(m_dm, m_messages, values) : UpdateLinker(m_dm, m_messages, values);
+    const bool stored
+        = m_mode == Add ? InsertLinker(m_dm, m_messages, values) : UpdateLinker(m_dm, m_messages, values, m_asRead);
     if (!stored)
         return;
     m_linkid = values.linkid;

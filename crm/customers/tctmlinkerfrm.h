@@ -3,11 +3,12 @@
 #include "common/data/dataset.h"
 #include "common/skin/tfrm_bassdialogs.h"
 
+#include <QSqlRecord>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
-class QSqlRecord;
 
 namespace orvo {
 class MessageSeam;
@@ -32,7 +33,8 @@ public:
 
     Mode mode() const { return m_mode; }
 
-    // Modify mode: the contact row's number and fields.
+    // Modify mode: the contact row's number and fields. The row is kept:
+    // saving checks that nobody changed it meanwhile.
     void fillFrom(const QSqlRecord &linker);
 
     // The contact number stored, after OK.
@@ -49,6 +51,7 @@ private:
     Mode m_mode;
     QString m_customerNo;
     QString m_linkid;
+    QSqlRecord m_asRead;
     TDataSet m_dsttemp;
 
     QLineEdit *edtpersonname;

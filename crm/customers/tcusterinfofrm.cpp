@@ -2,10 +2,10 @@
 
 #include "common/data/dberror.h"
 #include "common/data/fieldformat.h"
-#include "shared/dictionaries/fillcombo.h"
 #include "common/records/recordnumbers.h"
 #include "common/ui/messageseam.h"
 #include "crm/customers/customerinput.h"
+#include "shared/dictionaries/fillcombo.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -229,6 +229,7 @@ void TCusterInfoFrm::cbcityChange()
 
 void TCusterInfoFrm::fillFrom(const QSqlRecord &customer)
 {
+    m_asRead = customer;
     edtidnum->setText(field(customer, "idnum"));
     edtcusterm->setText(field(customer, "custerm"));
     edtkeyword->setText(field(customer, "keyword"));
@@ -312,7 +313,7 @@ void TCusterInfoFrm::OKBtnClick()
     if (!readValues(values))
         return;
     const bool stored
-        = m_mode == Add ? InsertCustomer(m_dm, m_messages, values) : UpdateCustomer(m_dm, m_messages, values);
+        = m_mode == Add ? InsertCustomer(m_dm, m_messages, values) : UpdateCustomer(m_dm, m_messages, values, m_asRead);
     if (!stored)
         return;
     m_saved = values.idnum;

@@ -4,10 +4,11 @@
 #include "common/skin/tfrm_bassdialogs.h"
 #include "crm/customers/customerstore.h"
 
+#include <QSqlRecord>
+
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QSqlRecord;
 
 namespace orvo {
 class MessageSeam;
@@ -38,7 +39,8 @@ public:
     Mode mode() const { return m_mode; }
 
     // Modify mode: every column of the customer row into its field. Only the
-    // texts change; the province and city lists stay as they are.
+    // texts change; the province and city lists stay as they are. The row is
+    // kept: saving checks that nobody changed it meanwhile.
     void fillFrom(const QSqlRecord &customer);
 
     // The number the customer was stored under, after OK.
@@ -62,6 +64,7 @@ private:
     Mode m_mode;
     TDataSet m_dsttemp;
     QString m_saved;
+    QSqlRecord m_asRead;
 
     QLineEdit *edtcusterm;
     QLineEdit *edtemail;

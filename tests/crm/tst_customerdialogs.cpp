@@ -191,14 +191,14 @@ private slots:
         QCOMPARE(logTexts(dm), QStringList{QStringLiteral("新增客户关系")});
 
         // Modified: numbers emptied become NULL; a release state set meanwhile
-        // by another workstation survives.
+        // by another workstation survives and is not taken for a change.
         dm.exec(QStringLiteral("UPDATE custerminfo SET sq = '公开'"));
         values.custerm = QStringLiteral("新名称'%_;——");
         values.bz = QStringLiteral("备注：“引号”'; --");
         values.yinput.reset();
         values.workers.reset();
         values.sq.clear();
-        QVERIFY(UpdateCustomer(dm, m_messages, values));
+        QVERIFY(UpdateCustomer(dm, m_messages, values, stored));
         stored = row(dm, QStringLiteral("SELECT * FROM custerminfo WHERE idnum = ?"), {values.idnum});
         QCOMPARE(stored.value(QStringLiteral("custerm")).toString(), values.custerm);
         QCOMPARE(stored.value(QStringLiteral("bz")).toString(), values.bz);
@@ -320,7 +320,7 @@ private slots:
 
         values.birth = QDate();
         values.personname = QStringLiteral("改名“王”");
-        QVERIFY(UpdateLinker(dm, m_messages, values));
+        QVERIFY(UpdateLinker(dm, m_messages, values, stored));
         stored = row(dm, QStringLiteral("SELECT * FROM linker WHERE linkid = '0001'"), {});
         QVERIFY(stored.value(QStringLiteral("birth")).isNull());
         QCOMPARE(stored.value(QStringLiteral("personname")).toString(), values.personname);
@@ -343,32 +343,57 @@ private slots:
         QVERIFY(logTexts(dm).isEmpty());
     }
 
-    void editingRowsDeletedMeanwhile()
+    void editingRowsChangedMeanwhile_data()
     {
+        QTest::addColumn<QStringList>("other");
+        QTest::addColumn<QStringList>("messages");
+        const QString changed = QStringLiteral("该记录已被其他用户修改，请刷新后重试！");
+        QTest::newRow("deleted") << QStringList{"DELETE FROM linker", "DELETE FROM custerminfo"}
+                                 << QStringList{"该联系人已不存在，可能已被其他用户删除！",
+                                                "该客户已不存在，可能已被其他用户删除！"};
+        QTest::newRow("changed") << QStringList{"UPDATE linker SET tel = '025-8'",
+                                                "UPDATE custerminfo SET bz = '别处写的'"}
+                                 << QStringList{changed, changed};
+        QTest::newRow("only published") << QStringList{"UPDATE custerminfo SET sq = '未公开'"} << QStringList();
+    }
+    void editingRowsChangedMeanwhile()
+    {
+        QFETCH(QStringList, other);
+        QFETCH(QStringList, messages);
         TdmMain &dm = m_db->dm();
         addCustomer(dm, QStringLiteral("000000000001"), QStringLiteral("客户"));
         dm.exec(QStringLiteral("INSERT INTO linker (idnum, linkid, personname) VALUES ('000000000001', '0001', '王')"));
-        const QSqlRecord customer = row(dm, QStringLiteral("SELECT * FROM custerminfo"), {});
-        const QSqlRecord linker = row(dm, QStringLiteral("SELECT * FROM linker"), {});
-
         TCusterInfoFrm customerDialog(dm, m_messages, TCusterInfoFrm::Modify);
-        customerDialog.fillFrom(customer);
+        customerDialog.fillFrom(row(dm, QStringLiteral("SELECT * FROM custerminfo"), {}));
         TCtmLinkerFrm linkerDialog(dm, m_messages, TCtmLinkerFrm::Modify, QString());
-        linkerDialog.fillFrom(linker);
+        linkerDialog.fillFrom(row(dm, QStringLiteral("SELECT * FROM linker"), {}));
         child<QLineEdit>(customerDialog, "edtcusterm")->setText(QStringLiteral("改过的名称"));
         child<QLineEdit>(linkerDialog, "edtpersonname")->setText(QStringLiteral("改过的姓名"));
-        dm.exec(QStringLiteral("DELETE FROM linker"));
-        dm.exec(QStringLiteral("DELETE FROM custerminfo"));
+        {
+            ConnectionParams params = m_db->params();
+            params.createSqliteFile = false;
+            TdmMain otherWorkstation;
+            otherWorkstation.open(params);
+            for (const QString &statement : other)
+                otherWorkstation.exec(statement);
+        }
 
         linkerDialog.OKBtn()->click();
         customerDialog.OKBtn()->click();
-        QCOMPARE(m_messages.texts(), (QStringList{QStringLiteral("该联系人已不存在，可能已被其他用户删除！"),
-                                                  QStringLiteral("该客户已不存在，可能已被其他用户删除！")}));
+        QCOMPARE(m_messages.texts(), messages);
+        if (messages.isEmpty()) {
+            QCOMPARE(customerDialog.result(), int(QDialog::Accepted));
+            QCOMPARE(linkerDialog.result(), int(QDialog::Accepted));
+            QCOMPARE(logTexts(dm).size(), 2);
+            return;
+        }
+        // Nothing written, nothing logged, and what was typed is still there.
         QCOMPARE(linkerDialog.result(), int(QDialog::Rejected));
         QCOMPARE(customerDialog.result(), int(QDialog::Rejected));
         QCOMPARE(child<QLineEdit>(customerDialog, "edtcusterm")->text(), QStringLiteral("改过的名称"));
-        QCOMPARE(count(dm, QStringLiteral("SELECT COUNT(*) FROM custerminfo")), 0);
-        QCOMPARE(count(dm, QStringLiteral("SELECT COUNT(*) FROM linker")), 0);
+        QCOMPARE(child<QLineEdit>(linkerDialog, "edtpersonname")->text(), QStringLiteral("改过的姓名"));
+        QCOMPARE(count(dm, QStringLiteral("SELECT COUNT(*) FROM custerminfo WHERE custerm = '改过的名称'")), 0);
+        QCOMPARE(count(dm, QStringLiteral("SELECT COUNT(*) FROM linker WHERE personname = '改过的姓名'")), 0);
         QVERIFY(logTexts(dm).isEmpty());
     }
 
