@@ -7,13 +7,19 @@
 //                   its first rows and the record count has arrived
 //   since_exec_ms   the same moment counted from the start of the process
 //   count           the record count the screen reported
-//   rows_at_first_paint  rows read into the grid's model by then
-//   scroll_to_end_ms, rows   (full mode) scrolling the grid to its last row
-//   peak_rss_mb     the process's peak resident memory
+//   rows_read       rows the grid's data set held by then
+//   (full mode, each until the paint that shows the result)
+//   scroll_to_end_ms  the scroll bar dragged to the last row
+//   back_to_top_ms    and back to the first
+//   expand_ms         the first customer expanded (its contact persons read)
+//   sort_by_name_ms   the list sorted by name (the custom sort)
+//   pages_held        pages of rows the data set holds at the end
+//   peak_rss_mb     the process's peak resident memory, after all of it
 // --mode first-paint quits right after the first figure, for timing the whole process.
 #include "bench/benchconnection.h"
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
+#include "common/data/rowwindow.h"
 #include "common/ui/messageseam.h"
 #include "crm/customers/tfrmcusterman.h"
 
@@ -134,102 +140,120 @@ struct Figures
 {
     qint64 firstPaintMs = -1;
     double sinceExecMs = -1;
-    int firstRows = 0; // rows the grid's model held at the first paint
+    int rowsRead = 0; // rows the data set held at the first paint
     QString countText;
     qint64 scrollMs = -1;
-    int rows = 0;
+    qint64 backMs = -1;
+    qint64 expandMs = -1;
+    qint64 sortMs = -1;
+    int pagesHeld = 0;
 };
 
-bool lastRowVisible(QTreeView &grid)
+bool rowVisible(QTreeView &grid, int row)
 {
-    const int rows = grid.model()->rowCount();
-    if (rows == 0)
+    if (row < 0 || row >= grid.model()->rowCount())
         return false;
-    const QRect last = grid.visualRect(grid.model()->index(rows - 1, 0));
-    return last.isValid() && grid.viewport()->rect().intersects(last);
+    const QModelIndex index = grid.model()->index(row, 0);
+    const QRect rect = grid.visualRect(index);
+    return rect.isValid() && grid.viewport()->rect().intersects(rect) && !index.data().toString().isEmpty();
 }
 
-// Runs the measurement from the event loop, one step per turn and never in a
-// nested loop, so that layouts and paints come between the steps as they do
-// for a user.
+// Runs the measurement from the event loop, one step per paint and never in
+// a nested loop, so that layouts and paints come between the steps as they do
+// for a user: first paint, the scroll bar dragged to the end and back to the
+// top, a customer expanded, the list sorted by name.
 class Run
 {
 public:
-    Run(QApplication &app, QTreeView &grid, bool full, Figures &figures)
+    Run(QApplication &app, crm::Tfrmcusterman &screen, bool full, Figures &figures)
         : m_app(app)
-        , m_grid(grid)
+        , m_screen(screen)
+        , m_grid(*screen.grid())
         , m_full(full)
         , m_figures(figures)
-    {
-        m_stepper.setInterval(0);
-        QObject::connect(&m_stepper, &QTimer::timeout, [this] { scrollStep(); });
-    }
+    {}
 
     // Called after every paint of the grid's viewport.
     void afterPaint()
     {
-        if (m_phase == Phase::FirstRows) {
-            if (m_grid.model()->rowCount() == 0 || !m_grid.indexAt(QPoint(1, 1)).isValid()
-                || m_figures.countText.isEmpty())
+        switch (m_phase) {
+        case Phase::FirstRows:
+            if (!rowVisible(m_grid, 0) || m_figures.countText.isEmpty())
                 return;
             m_figures.firstPaintMs = mainClock.elapsed();
             m_figures.sinceExecMs = msSinceExec();
-            m_figures.firstRows = m_grid.model()->rowCount();
-            if (!m_full) {
-                finish(0);
+            m_figures.rowsRead = window().pagesHeld() * RowWindow::PageRows;
+            if (!m_full)
+                return finish(0);
+            next(Phase::LastRow, [this] { m_grid.scrollToBottom(); });
+            break;
+        case Phase::LastRow:
+            if (!rowVisible(m_grid, m_grid.model()->rowCount() - 1))
                 return;
-            }
-            m_phase = Phase::Scrolling;
-            m_scrollClock.start();
-            m_stepper.start();
-        } else if (m_phase == Phase::LastRow && lastRowVisible(m_grid)) {
-            m_figures.scrollMs = m_scrollClock.elapsed();
-            m_figures.rows = m_grid.model()->rowCount();
+            m_figures.scrollMs = m_clock.elapsed();
+            next(Phase::FirstRowAgain, [this] { m_grid.scrollToTop(); });
+            break;
+        case Phase::FirstRowAgain:
+            if (!rowVisible(m_grid, 0))
+                return;
+            m_figures.backMs = m_clock.elapsed();
+            next(Phase::Expanded, [this] { m_grid.expand(m_grid.model()->index(0, 0)); });
+            break;
+        case Phase::Expanded:
+            if (!m_grid.isExpanded(m_grid.model()->index(0, 0)))
+                return;
+            m_figures.expandMs = m_clock.elapsed();
+            next(Phase::Sorted, [this] { sortByName(); });
+            break;
+        case Phase::Sorted:
+            if (!m_sorted || !rowVisible(m_grid, 0))
+                return;
+            m_figures.sortMs = m_clock.elapsed();
+            m_figures.pagesHeld = window().pagesHeld();
             finish(0);
+            break;
+        case Phase::Done:
+            break;
         }
     }
 
     void finish(int status)
     {
         m_phase = Phase::Done;
-        m_stepper.stop();
         m_app.exit(status);
     }
 
 private:
-    // As a user dragging the scroll bar to its end: the view fetches the next
-    // rows each time it reaches the bottom.
-    void scrollStep()
+    enum class Phase { FirstRows, LastRow, FirstRowAgain, Expanded, Sorted, Done };
+
+    RowWindow &window() { return static_cast<RowWindow &>(*m_screen.dstgrid().model()); }
+
+    // The step runs from the event loop after this paint, timed to the paint that shows its result.
+    void next(Phase phase, std::function<void()> step)
     {
-        QAbstractItemModel *model = m_grid.model();
-        if (model->canFetchMore({})) {
-            const int before = model->rowCount();
-            m_grid.scrollToBottom();
-            if (model->rowCount() > before) {
-                m_stalled = 0;
-            } else if (++m_stalled == 3) {
-                say(QStringLiteral("warning: the view stopped fetching at row %1; fetching directly").arg(before));
-                model->fetchMore({});
-                m_stalled = 0;
-            }
-            return;
-        }
-        m_stepper.stop();
-        m_phase = Phase::LastRow;
-        m_grid.scrollToBottom();
-        m_grid.viewport()->update();
+        m_phase = phase;
+        QTimer::singleShot(0, &m_app, [this, step = std::move(step)] {
+            m_clock.start();
+            step();
+            m_grid.viewport()->update();
+        });
     }
 
-    enum class Phase { FirstRows, Scrolling, LastRow, Done };
+    void sortByName()
+    {
+        TDataSet &customers = m_screen.dstgrid();
+        customers.sortBy({SortKey{customers.fieldIndex(QStringLiteral("custerm")), Qt::AscendingOrder}});
+        m_sorted = true;
+    }
 
     QApplication &m_app;
+    crm::Tfrmcusterman &m_screen;
     QTreeView &m_grid;
     bool m_full;
     Figures &m_figures;
     Phase m_phase = Phase::FirstRows;
-    QTimer m_stepper;
-    QElapsedTimer m_scrollClock;
-    int m_stalled = 0;
+    QElapsedTimer m_clock;
+    bool m_sorted = false;
 };
 
 } // namespace
@@ -283,7 +307,7 @@ int main(int argc, char *argv[])
     layout->addWidget(screen, 1);
     host.resize(1280, 800);
 
-    Run run(app, *screen->grid(), mode == QLatin1String("full"), figures);
+    Run run(app, *screen, mode == QLatin1String("full"), figures);
     app.watchPaints(screen->grid()->viewport(), [&run] { run.afterPaint(); });
     // A run that never gets there is a failure, not a hang.
     QTimer::singleShot(600000, &app, [&run] {
@@ -300,10 +324,11 @@ int main(int argc, char *argv[])
 
     static const QRegularExpression number(QStringLiteral("\\d+"));
     const QString count = number.match(figures.countText).captured(0);
-    std::printf("first_paint_ms=%lld since_exec_ms=%.0f count=%s rows_at_first_paint=%d", figures.firstPaintMs,
-                figures.sinceExecMs, qPrintable(count.isEmpty() ? QStringLiteral("?") : count), figures.firstRows);
-    if (figures.scrollMs >= 0)
-        std::printf(" scroll_to_end_ms=%lld rows=%d", figures.scrollMs, figures.rows);
+    std::printf("first_paint_ms=%lld since_exec_ms=%.0f count=%s rows_read=%d", figures.firstPaintMs,
+                figures.sinceExecMs, qPrintable(count.isEmpty() ? QStringLiteral("?") : count), figures.rowsRead);
+    if (figures.sortMs >= 0)
+        std::printf(" scroll_to_end_ms=%lld back_to_top_ms=%lld expand_ms=%lld sort_by_name_ms=%lld pages_held=%d",
+                    figures.scrollMs, figures.backMs, figures.expandMs, figures.sortMs, figures.pagesHeld);
     std::printf(" peak_rss_mb=%.1f\n", peakRssMb());
     return 0;
 }

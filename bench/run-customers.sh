@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# The customer-screen benchmark: bash bench/run-customers.sh [N] (default 100000)
+# The customer-screen benchmark: bash bench/run-customers.sh [N...]
+# (default 10000 100000 1000000 customers, two contact persons each)
 #
 # Builds the suite, makes a fresh bench database on SQLite and on a private
-# PostgreSQL server, fills N customers with two contact persons each, then
-# times in one run, alternating, the whole process of
-#   - orvo_bench_customers --mode first-paint (the screen until its first rows
-#     are painted and the record count has arrived), and
-#   - the engine's own client printing the screen's two queries to /dev/null,
-# and reports the medians, their ratio, the time to scroll the grid to its last
-# row and the screen's peak memory.
+# PostgreSQL server and, for each size in turn (filling up to it), times in
+# one run, alternating:
+#   - orvo_bench_customers --mode first-paint (the whole process, until the
+#     screen's first rows are painted and the record count has arrived),
+#   - the engine's own client printing the screen's listing and its count
+#     (the full listing), and
+#   - the same client reading only what the screen reads: the first page of
+#     rows in the screen's order, and the count (like for like);
+# then one full run of the screen (scroll to the last row and back, expand a
+# customer, sort by name, peak memory) beside the client's first page sorted
+# by name. Every figure is given as min / median / max.
 #
 # Environment: ORVO_BENCH_RUNS (timed rounds, default 5), ORVO_BENCH_BIN (use
 # the programs of this folder instead of building with scripts/build.sh),
@@ -16,7 +21,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
-customers="${1:-100000}"
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(10000 100000 1000000)
 runs="${ORVO_BENCH_RUNS:-5}"
 
 if [ -n "${ORVO_BENCH_BIN:-}" ]; then
@@ -56,6 +62,13 @@ median() {
     printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'
 }
 
+# "min / median / max" of the figures.
+spread() {
+    local sorted
+    sorted=($(printf '%s\n' "$@" | sort -n))
+    echo "${sorted[0]} / $(median "$@") / ${sorted[-1]}"
+}
+
 # One figure "key=value" of a line of orvo_bench_customers.
 figure() {
     sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$2"
@@ -83,33 +96,41 @@ demo_password="$(random_password)"
 sqlite_script="$(widened_script sqlite)"
 postgres_script="$(widened_script postgres)"
 
-echo "== SQLite: building and filling $customers customers"
-sqlite_db="$work/bench.db"
-printf 'access=%s\nsa-password=%s\ndemo-password=%s\n' "$access" "$sa_password" "$demo_password" |
-    "$bin/orvobuild" --server "$sqlite_db" --os-auth --script "$sqlite_script" \
-        --demo schema/data/demo.sql 2>"$work/build-sqlite.log" || { cat "$work/build-sqlite.log" >&2; exit 1; }
-start=$(now_ms)
-sqlite_fill="$("$bin/orvo_bench_fill" --server "$sqlite_db" --os-auth --customers "$customers")"
-sqlite_fill_ms=$(($(now_ms) - start))
-echo "$sqlite_fill (whole program ${sqlite_fill_ms} ms)"
+build_sqlite() {
+    printf 'access=%s\nsa-password=%s\ndemo-password=%s\n' "$access" "$sa_password" "$demo_password" |
+        "$bin/orvobuild" --server "$sqlite_db" --os-auth --script "$sqlite_script" \
+            --demo schema/data/demo.sql 2>"$work/build-sqlite.log" || { cat "$work/build-sqlite.log" >&2; exit 1; }
+}
 
-echo "== PostgreSQL: building and filling $customers customers"
+build_postgres() {
+    printf 'access=%s\nlogin=postgres\npassword=%s\nsa-password=%s\ndemo-password=%s\n' \
+        "$access" "$PG_PRIVATE_PASSWORD" "$sa_password" "$demo_password" |
+        "$bin/orvobuild" --server "$pg_server" --script "$postgres_script" \
+            --demo schema/data/demo.sql 2>"$work/build-postgres.log" || { cat "$work/build-postgres.log" >&2; exit 1; }
+}
+
+fill() { # engine customers
+    if [ "$1" = sqlite ]; then
+        "$bin/orvo_bench_fill" --server "$sqlite_db" --os-auth --customers "$2"
+    else
+        printf 'login=postgres\npassword=%s\n' "$PG_PRIVATE_PASSWORD" |
+            "$bin/orvo_bench_fill" --server "$pg_server" --customers "$2"
+    fi
+}
+
+sqlite_db="$work/bench.db"
 pg_private_start
 pg_server="127.0.0.1:$PG_PRIVATE_PORT"
-printf 'access=%s\nlogin=postgres\npassword=%s\nsa-password=%s\ndemo-password=%s\n' \
-    "$access" "$PG_PRIVATE_PASSWORD" "$sa_password" "$demo_password" |
-    "$bin/orvobuild" --server "$pg_server" --script "$postgres_script" \
-        --demo schema/data/demo.sql 2>"$work/build-postgres.log" || { cat "$work/build-postgres.log" >&2; exit 1; }
-start=$(now_ms)
-pg_fill="$(printf 'login=postgres\npassword=%s\n' "$PG_PRIVATE_PASSWORD" |
-    "$bin/orvo_bench_fill" --server "$pg_server" --customers "$customers")"
-pg_fill_ms=$(($(now_ms) - start))
-echo "$pg_fill (whole program ${pg_fill_ms} ms)"
+build_sqlite
+build_postgres
 
 export QT_QPA_PLATFORM=offscreen
 export PGPASSWORD="$PG_PRIVATE_PASSWORD"
 listing="select * from custerminfo"
 counting="select count(*) from (select * from custerminfo) listed"
+# What the screen reads before its first paint: one page in its order, and the count.
+first_page="select * from custerminfo order by idnum limit 128"
+sorted_page="select * from custerminfo order by custerm, idnum limit 128"
 
 screen() { # engine mode [wrapper command...]
     local engine="$1" mode="$2"
@@ -122,11 +143,15 @@ screen() { # engine mode [wrapper command...]
     fi
 }
 
-client() { # engine
-    if [ "$1" = sqlite ]; then
-        sqlite3 "$sqlite_db" "$listing; $counting;"
+client() { # engine statement...
+    local engine="$1"
+    shift
+    if [ "$engine" = sqlite ]; then
+        sqlite3 "$sqlite_db" "$(printf '%s; ' "$@")"
     else
-        psql -X -h 127.0.0.1 -p "$PG_PRIVATE_PORT" -U postgres -d orvo -c "$listing" -c "$counting"
+        local options=()
+        for statement in "$@"; do options+=(-c "$statement"); done
+        psql -X -h 127.0.0.1 -p "$PG_PRIVATE_PORT" -U postgres -d orvo "${options[@]}"
     fi
 }
 
@@ -140,46 +165,47 @@ timed() { # command... ; prints wall milliseconds, fails with the command
     echo $(($(now_ms) - start))
 }
 
-declare -A client_ms screen_ms scroll_ms rss_mb time_rss_mb count first_rows
-for engine in sqlite postgres; do
-    echo "== $engine: $runs rounds, screen and client alternating"
-    timed screen "$engine" first-paint >/dev/null # warm the caches once, untimed
-    timed client "$engine" >/dev/null
-    screens=() clients=()
-    for round in $(seq "$runs"); do
-        ms=$(timed screen "$engine" first-paint)
-        screens+=("$ms")
-        ms=$(timed client "$engine")
-        clients+=("$ms")
-        echo "  round $round: screen ${screens[-1]} ms, client ${clients[-1]} ms"
+results="$work/results.txt"
+: >"$results"
+declare -A filled=([sqlite]=0 [postgres]=0)
+for size in "${sizes[@]}"; do
+    for engine in sqlite postgres; do
+        echo "== $engine: filling up to $size customers"
+        fill "$engine" $((size - filled[$engine]))
+        filled[$engine]=$size
+        echo "== $engine, $size customers: $runs rounds, screen and clients alternating"
+        timed screen "$engine" first-paint >/dev/null # warm the caches once, untimed
+        timed client "$engine" "$listing" "$counting" >/dev/null
+        screens=() inside=() fulls=() likes=() sorts=()
+        for round in $(seq "$runs"); do
+            start=$(now_ms)
+            line="$(screen "$engine" first-paint)"
+            screens+=($(($(now_ms) - start)))
+            inside+=("$(figure first_paint_ms "$line")")
+            fulls+=("$(timed client "$engine" "$listing" "$counting")")
+            likes+=("$(timed client "$engine" "$first_page" "$counting")")
+            sorts+=("$(timed client "$engine" "$sorted_page")")
+            echo "  round $round: screen ${screens[-1]} ms (${inside[-1]} ms from main), client full ${fulls[-1]} ms," \
+                "first page + count ${likes[-1]} ms, sorted page ${sorts[-1]} ms"
+        done
+        line="$(screen "$engine" full)"
+        echo "  full run: $line"
+        ratio_full=$(awk -v s="$(median "${screens[@]}")" -v c="$(median "${fulls[@]}")" 'BEGIN { printf "%.2f", s / c }')
+        ratio_like=$(awk -v s="$(median "${screens[@]}")" -v c="$(median "${likes[@]}")" 'BEGIN { printf "%.2f", s / c }')
+        ratio_sort=$(awk -v s="$(figure sort_by_name_ms "$line")" -v c="$(median "${sorts[@]}")" \
+            'BEGIN { printf "%.2f", s / c }')
+        printf '| %s | %s | %s | %s | %s | %s | %s / %s | %s | %s / %s | %s | %s | %s | %s |\n' \
+            "$engine" "$size" "$(spread "${fulls[@]}")" "$(spread "${likes[@]}")" "$(spread "${screens[@]}")" \
+            "$(spread "${inside[@]}")" "$ratio_full" "$ratio_like" "$(figure scroll_to_end_ms "$line")" \
+            "$(figure sort_by_name_ms "$line")" "$(spread "${sorts[@]}")" "$ratio_sort" \
+            "$(figure expand_ms "$line")" "$(figure peak_rss_mb "$line")" "$(figure pages_held "$line")" >>"$results"
     done
-    screen_ms[$engine]=$(median "${screens[@]}")
-    client_ms[$engine]=$(median "${clients[@]}")
-
-    line="$(screen "$engine" full)"
-    echo "  full run: $line"
-    scroll_ms[$engine]=$(figure scroll_to_end_ms "$line")
-    rss_mb[$engine]=$(figure peak_rss_mb "$line")
-    count[$engine]=$(figure count "$line")
-    first_rows[$engine]=$(figure rows_at_first_paint "$line")
-    time_rss_mb[$engine]="-"
-    if [ -x /usr/bin/time ]; then
-        screen "$engine" full /usr/bin/time -v -o "$work/time-$engine.txt" >/dev/null
-        kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time-$engine.txt")
-        time_rss_mb[$engine]=$(awk -v kb="$kb" 'BEGIN { printf "%.1f", kb / 1024 }')
-    fi
 done
 
 echo
-echo "Customers: $customers, contact persons: $((customers * 2)); medians of $runs rounds; $(nproc) cores"
-echo "Fill: SQLite ${sqlite_fill_ms} ms, PostgreSQL ${pg_fill_ms} ms (whole fill program)"
-format='%-10s %10s %10s %6s %17s %12s %15s %8s %17s\n'
-# shellcheck disable=SC2059
-printf "$format" engine "client ms" "screen ms" ratio "scroll-to-end ms" "peak RSS MB" "time -v RSS MB" count \
-    "rows read at paint"
-for engine in sqlite postgres; do
-    ratio=$(awk -v s="${screen_ms[$engine]}" -v c="${client_ms[$engine]}" 'BEGIN { printf "%.2f", s / c }')
-    # shellcheck disable=SC2059
-    printf "$format" "$engine" "${client_ms[$engine]}" "${screen_ms[$engine]}" "$ratio" "${scroll_ms[$engine]}" \
-        "${rss_mb[$engine]}" "${time_rss_mb[$engine]}" "${count[$engine]}" "${first_rows[$engine]}"
-done
+echo "Customers (+ the 40 demo customers), two contact persons each; $runs rounds; $(nproc) cores; times in ms"
+echo "| engine | customers | client, full listing | client, first page + count | screen, whole process |" \
+    "screen, from main | ratio to full / to like | scroll to end | sort by name | client, sorted page |" \
+    "sort ratio | expand | peak RSS MB | pages held |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
+cat "$results"

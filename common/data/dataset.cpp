@@ -12,9 +12,8 @@ namespace orvo {
 TDataSet::TDataSet(TdmMain &dm, QObject *parent)
     : QObject(parent)
     , m_dm(dm)
-{
-    m_proxy.setSourceModel(&m_source);
-}
+    , m_window(dm)
+{}
 
 void TDataSet::setCommandText(const QString &sql, const QVariantList &params)
 {
@@ -24,17 +23,19 @@ void TDataSet::setCommandText(const QString &sql, const QVariantList &params)
 
 void TDataSet::open()
 {
+    openSorted({});
+}
+
+void TDataSet::openSorted(const QList<SortKey> &keys)
+{
     close();
     const Statement statement{m_sql, m_params};
     m_opened = m_openFilter ? m_openFilter(statement) : statement;
-    QSqlQuery query = m_dm.exec(m_opened.sql, m_opened.params);
-    m_source.setQuery(std::move(query));
-    if (m_source.lastError().isValid())
-        throw DbError(m_source.lastError());
+    m_window.open(m_opened.sql, m_opened.params, m_keyFields, keys);
     m_active = true;
     rebuildFields();
     applyLabels();
-    m_recNo = m_source.rowCount() > 0 ? 0 : -1;
+    m_recNo = m_window.rowCount() > 0 ? 0 : -1;
     // Open only once its followers have taken it: one that fails (a count
     // refused by the server) leaves it closed, as a refused statement does.
     try {
@@ -50,8 +51,7 @@ void TDataSet::close()
 {
     if (!m_active)
         return;
-    m_proxy.clearSort();
-    m_source.clear();
+    m_window.close();
     m_active = false;
     m_recNo = -1;
     emit afterClose();
@@ -60,38 +60,26 @@ void TDataSet::close()
 void TDataSet::reopen()
 {
     const int row = m_recNo;
-    const QList<SortKey> keys = m_proxy.sortKeys();
-    open();
-    if (!keys.isEmpty())
-        sortBy(keys);
-    if (row >= 0) {
-        while (row >= m_source.rowCount() && m_source.canFetchMore())
-            m_source.fetchMore();
-        setRecNo(qMin(row, m_proxy.rowCount() - 1));
-    }
+    const QList<SortKey> keys = m_window.sortKeys(); // closing forgets them
+    openSorted(keys);
+    if (row >= 0)
+        setRecNo(row);
 }
 
-void TDataSet::fetchAll()
+int TDataSet::recordCount() const
 {
-    while (m_source.canFetchMore())
-        m_source.fetchMore();
-}
-
-int TDataSet::recordCount()
-{
-    fetchAll();
-    return m_proxy.rowCount();
+    return m_window.rowCount();
 }
 
 bool TDataSet::isEmpty() const
 {
-    return m_proxy.rowCount() == 0;
+    return m_window.rowCount() == 0;
 }
 
 void TDataSet::rebuildFields()
 {
     m_fields.clear();
-    const QSqlRecord record = m_source.record();
+    const QSqlRecord record = m_window.record();
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField field = record.field(i);
         const FieldDisplay &display = displayOf(field.name());
@@ -108,7 +96,7 @@ void TDataSet::rebuildFields()
 void TDataSet::applyLabels()
 {
     for (int i = 0; i < m_fields.size(); ++i)
-        m_source.setHeaderData(i, Qt::Horizontal, m_fields.at(i).label);
+        m_window.setHeaderData(i, Qt::Horizontal, m_fields.at(i).label);
 }
 
 TDataSet::FieldDisplay &TDataSet::displayOf(const QString &name)
@@ -135,7 +123,7 @@ void TDataSet::setFieldLabel(const QString &name, const QString &label)
     displayOf(name).label = label;
     if (const int i = fieldIndex(name); i >= 0) {
         m_fields[i].label = label;
-        m_source.setHeaderData(i, Qt::Horizontal, label);
+        m_window.setHeaderData(i, Qt::Horizontal, label);
     }
 }
 
@@ -181,7 +169,8 @@ QStringList TDataSet::fieldOrder() const
 
 void TDataSet::setRecNo(int row)
 {
-    const int bounded = m_proxy.rowCount() == 0 ? -1 : qBound(0, row, m_proxy.rowCount() - 1);
+    const int rows = m_window.rowCount();
+    const int bounded = rows == 0 ? -1 : qBound(0, row, rows - 1);
     if (bounded == m_recNo)
         return;
     m_recNo = bounded;
@@ -195,10 +184,8 @@ void TDataSet::first()
 
 void TDataSet::next()
 {
-    if (m_recNo + 1 >= m_proxy.rowCount() && m_source.canFetchMore())
-        m_source.fetchMore();
-    if (m_recNo + 1 >= m_proxy.rowCount()) {
-        m_recNo = m_proxy.rowCount(); // past the last row
+    if (m_recNo + 1 >= m_window.rowCount()) {
+        m_recNo = m_window.rowCount(); // past the last row
         return;
     }
     setRecNo(m_recNo + 1);
@@ -206,12 +193,7 @@ void TDataSet::next()
 
 bool TDataSet::eof() const
 {
-    return m_recNo < 0 || m_recNo >= m_proxy.rowCount();
-}
-
-int TDataSet::sourceRow(int row) const
-{
-    return m_proxy.mapToSource(m_proxy.index(row, 0)).row();
+    return m_recNo < 0 || m_recNo >= m_window.rowCount();
 }
 
 QVariant TDataSet::valueAt(int row, const QString &field) const
@@ -219,17 +201,21 @@ QVariant TDataSet::valueAt(int row, const QString &field) const
     const int column = fieldIndex(field);
     if (column < 0)
         throw DbError(QStringLiteral("字段不存在：%1").arg(field));
-    if (row < 0 || row >= m_proxy.rowCount())
-        return {};
     // One cell, not the whole record: grids ask for this on every row they lay out.
-    return m_source.data(m_source.index(sourceRow(row), column), Qt::EditRole);
+    return m_window.valueAt(row, column);
 }
 
 QSqlRecord TDataSet::recordAt(int row) const
 {
-    if (row < 0 || row >= m_proxy.rowCount())
-        return m_source.record();
-    return m_source.record(sourceRow(row));
+    return m_window.recordAt(row);
+}
+
+QVariantList TDataSet::keyValuesAt(int row) const
+{
+    QVariantList values;
+    for (const QString &field : m_keyFields)
+        values << valueAt(row, field);
+    return values;
 }
 
 QVariant TDataSet::value(const QString &field) const
@@ -239,13 +225,17 @@ QVariant TDataSet::value(const QString &field) const
 
 void TDataSet::sortBy(const QList<SortKey> &keys)
 {
-    fetchAll();
-    m_proxy.sortByKeys(keys);
+    if (!m_active)
+        throw DbError(QStringLiteral("记录集没有打开"));
+    const int row = m_recNo;
+    m_window.sortBy(keys);
+    m_recNo = -1;
+    setRecNo(row);
 }
 
 void TDataSet::clearSort()
 {
-    m_proxy.clearSort();
+    sortBy({});
 }
 
 } // namespace orvo

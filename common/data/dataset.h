@@ -1,11 +1,10 @@
 #pragma once
 
-#include "common/data/sortproxymodel.h"
+#include "common/data/rowwindow.h"
 
 #include <QHash>
 #include <QMetaType>
 #include <QObject>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariantList>
@@ -26,10 +25,12 @@ struct TField
     int displayWidth = 0; // in characters; 0 = not set
 };
 
-// A client-side data set over one statement on cnnMain: opened, closed and
-// reopened by the screens, sorted in memory, and shown by binding a grid to
-// model(). Display settings (labels, visibility, order, widths) belong to
-// the field names and survive reopening.
+// A data set over one statement on cnnMain: opened, closed and reopened by
+// the screens, sorted by the server, and shown by binding a grid to model().
+// With key fields it holds only the rows near what is shown (RowWindow);
+// then its statement carries no ORDER BY, since the order is the sort keys
+// followed by the key. Display settings (labels, visibility, order, widths)
+// belong to the field names and survive reopening.
 class TDataSet : public QObject
 {
     Q_OBJECT
@@ -40,6 +41,9 @@ public:
 
     void setCommandText(const QString &sql, const QVariantList &params = {});
     QString commandText() const { return m_sql; }
+    // A unique key of the rows; set before opening to read the rows in pages.
+    void setKeyFields(const QStringList &names) { m_keyFields = names; }
+    QStringList keyFields() const { return m_keyFields; }
     QVariantList params() const { return m_params; }
 
     // A rule applied to the statement at every opening (a screen's row
@@ -59,11 +63,11 @@ public:
     // afterOpen or currentChanged handler throws (the exception is passed on).
     void open();
     void close();
-    void reopen(); // keeps the current row where it can
+    void reopen(); // keeps the sort and the current row where it can
     bool active() const { return m_active; }
 
-    // Rows in display order. recordCount() reads every row of the result.
-    int recordCount();
+    // Rows in display order, as counted by the server at opening.
+    int recordCount() const;
     bool isEmpty() const;
 
     const QList<TField> &fields() const { return m_fields; }
@@ -91,11 +95,19 @@ public:
     QSqlRecord recordAt(int row) const;
     QSqlRecord currentRecord() const { return recordAt(m_recNo); }
 
+    // Has the server read the rows in this order (throws DbError, and the
+    // order stays as it was); the current row number stays.
     void sortBy(const QList<SortKey> &keys);
     void clearSort();
+    QList<SortKey> sortKeys() const { return m_window.sortKeys(); }
 
-    QAbstractItemModel *model() { return &m_proxy; }
-    QSqlQueryModel *sourceModel() { return &m_source; }
+    // The key field values of a row, to find it again after reopening.
+    QVariantList keyValuesAt(int row) const;
+    // Where the row with these key values now stands; -1 when it is gone.
+    // Throws DbError.
+    int rowOfKey(const QVariantList &keyValues) const { return m_window.rowOfKey(keyValues); }
+
+    QAbstractItemModel *model() { return &m_window; }
 
 signals:
     void afterOpen();
@@ -114,13 +126,12 @@ private:
     FieldDisplay &displayOf(const QString &name);
     void rebuildFields();
     void applyLabels();
-    void fetchAll();
-    int sourceRow(int row) const;
+    void openSorted(const QList<SortKey> &keys);
 
     TdmMain &m_dm;
-    QSqlQueryModel m_source;
-    SortProxyModel m_proxy;
+    RowWindow m_window;
     QString m_sql;
+    QStringList m_keyFields;
     QVariantList m_params;
     OpenFilter m_openFilter;
     Statement m_opened;

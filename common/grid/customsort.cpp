@@ -1,6 +1,7 @@
 #include "common/grid/customsort.h"
 
 #include "common/data/dataset.h"
+#include "common/data/dberror.h"
 #include "common/grid/tfrmfieldsort.h"
 #include "common/ui/messageseam.h"
 
@@ -59,10 +60,13 @@ bool CustomSort(TDataSet &dataSet, const QString &initialSort, MessageSeam &mess
         messages.ShowError(problem);
         return false;
     }
-    if (keys.isEmpty())
-        dataSet.clearSort();
-    else
+    try {
         dataSet.sortBy(keys);
+    } catch (const DbError &error) {
+        TraceRefusal("sorting", error);
+        messages.ShowError(RefusalText(error, QStringLiteral("排序时读取数据失败！")));
+        return false;
+    }
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/data/sortproxymodel.h"
+#include "common/data/rowwindow.h"
 
 #include <QList>
 #include <QString>
@@ -21,7 +21,7 @@ QString AddSortField(const QString &sortText, const QString &field, Qt::SortOrde
 QString ParseSortText(const TDataSet &dataSet, const QString &sortText, QList<SortKey> &keys);
 
 // Runs the sort dialog starting with `initialSort`; on OK the text becomes the
-// in-memory sort order (an empty text restores the loaded order).
+// order the server reads the rows in (an empty text restores the loaded order).
 bool CustomSort(TDataSet &dataSet, const QString &initialSort, MessageSeam &messages, QWidget *parent);
 
 } // namespace orvo

@@ -37,21 +37,13 @@ MasterDetailModel::MasterDetailModel(TDataSet &master, TdmMain &dm, DetailRows d
 void MasterDetailModel::connectSource()
 {
     QAbstractItemModel *source = m_master.model();
-    // Rows fetched at the end come in as they are. Anything else the source
-    // does is taken as a new start once it is done, when the source is whole again.
-    const auto restart = [this] {
+    // The master rows change only as a whole (opening, refresh, sort); the
+    // details read so far belonged to the rows as they stood.
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         beginResetModel();
-        endResetModel();
-    };
-    connect(source, &QAbstractItemModel::modelReset, this, restart);
-    connect(source, &QAbstractItemModel::layoutChanged, this, restart);
-    connect(source, &QAbstractItemModel::rowsRemoved, this, restart);
-    connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
-            [this](const QModelIndex &, int first, int last) { beginInsertRows({}, first, last); });
-    connect(source, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
-    connect(source, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
-        emit dataChanged(index(from.row(), from.column()), index(to.row(), to.column()));
+        m_details.clear();
     });
+    connect(source, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
     // Field labels are the column titles.
     connect(source, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
 }
@@ -81,10 +73,7 @@ QString MasterDetailModel::masterKey(int row) const
 
 const QList<QSqlRecord> *MasterDetailModel::loadedDetails(int row) const
 {
-    // The view asks this of every row it lays out; nothing expanded, nothing to look up.
-    if (m_details.isEmpty())
-        return nullptr;
-    const auto found = m_details.constFind(masterKey(row));
+    const auto found = m_details.constFind(row);
     return found == m_details.constEnd() ? nullptr : &found.value();
 }
 
@@ -99,8 +88,7 @@ int MasterDetailModel::rowCount(const QModelIndex &parent) const
         return m_master.model()->rowCount();
     if (parent.internalId() != TopLevel || parent.column() != 0)
         return 0;
-    const QList<QSqlRecord> *details = loadedDetails(parent.row());
-    return details ? detailRowCount(*details) : 0;
+    return detailRowCount(detailsOf(parent.row()));
 }
 
 int MasterDetailModel::columnCount(const QModelIndex &) const
@@ -118,13 +106,6 @@ bool MasterDetailModel::hasChildren(const QModelIndex &parent) const
     return !details || !details->isEmpty();
 }
 
-bool MasterDetailModel::canFetchMore(const QModelIndex &parent) const
-{
-    if (!parent.isValid())
-        return m_master.model()->canFetchMore({});
-    return parent.internalId() == TopLevel && !loadedDetails(parent.row());
-}
-
 QString MasterDetailModel::detailStatement() const
 {
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
@@ -137,35 +118,23 @@ QString MasterDetailModel::detailStatement() const
     return sql;
 }
 
-void MasterDetailModel::fetchMore(const QModelIndex &parent)
+const QList<QSqlRecord> &MasterDetailModel::detailsOf(int row) const
 {
-    if (!parent.isValid()) {
-        // Growing steps: the tree lays out all rows read so far after each step.
-        QAbstractItemModel *source = m_master.model();
-        const int target = qMax(2 * source->rowCount(), 256);
-        while (source->rowCount() < target && source->canFetchMore({}))
-            source->fetchMore({});
-        return;
-    }
-    if (!canFetchMore(parent))
-        return;
+    if (const QList<QSqlRecord> *loaded = loadedDetails(row))
+        return *loaded;
+    // Read when the view first asks how many rows there are under it, which
+    // it does only for an expanded row; the rows come as they are, so
+    // nothing is inserted.
     QList<QSqlRecord> details;
     try {
-        QSqlQuery rows = m_dm.exec(detailStatement(), QVariantList{masterKey(parent.row())} + m_detail.conditionValues);
+        QSqlQuery rows = m_dm.exec(detailStatement(), QVariantList{masterKey(row)} + m_detail.conditionValues);
         while (rows.next())
             details << rows.record();
     } catch (const DbError &error) {
         // Shown as a master row without details; the next refresh reads them again.
         qWarning("detail rows not read: %s", error.what());
     }
-    if (details.isEmpty()) {
-        m_details.insert(masterKey(parent.row()), details);
-        return;
-    }
-    const QModelIndex first = index(parent.row(), 0);
-    beginInsertRows(first, 0, detailRowCount(details) - 1);
-    m_details.insert(masterKey(parent.row()), details);
-    endInsertRows();
+    return *m_details.insert(row, details);
 }
 
 QVariant MasterDetailModel::headingData(int column, int role) const
@@ -255,6 +224,24 @@ std::optional<QSqlRecord> MasterDetailModel::detailAt(const QModelIndex &index) 
     if (!details || at >= details->size())
         return std::nullopt;
     return details->at(at);
+}
+
+QVariant MasterDetailModel::detailKeyAt(const QModelIndex &index) const
+{
+    const std::optional<QSqlRecord> detail = detailAt(index);
+    return detail && !m_detail.detailKey.isEmpty() ? detail->value(m_detail.detailKey) : QVariant();
+}
+
+QModelIndex MasterDetailModel::detailIndex(int masterRow, const QVariant &detailKey)
+{
+    const QModelIndex master = index(masterRow, 0);
+    if (!master.isValid() || m_detail.detailKey.isEmpty())
+        return {};
+    const QList<QSqlRecord> &details = detailsOf(masterRow);
+    for (int at = 0; at < details.size(); ++at)
+        if (details.at(at).value(m_detail.detailKey) == detailKey)
+            return index(at + headingRows(), 0, master);
+    return {};
 }
 
 void MasterDetailModel::reloadDetails()

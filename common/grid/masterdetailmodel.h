@@ -23,6 +23,7 @@ struct DetailRows
     QStringList labels;     // the heading row's texts, one per column; empty: no heading row
     QString heading;        // the heading row's tooltip
     QStringList extraColumns = {}; // read but not shown (a detail's own key)
+    QString detailKey = {};        // the detail's own key, among the columns read
     QString orderBy = {};
     // An optional further condition on the details, with its values.
     QString condition = {};
@@ -32,8 +33,8 @@ struct DetailRows
     QString sumCaption = {};
 };
 
-// A two-level grid: the master rows of a data set, fetched as the grid
-// scrolls, and under each, read when it is first expanded, its detail rows
+// A two-level grid: the master rows of a data set, read as the grid shows
+// them, and under each, read when it is first expanded, its detail rows
 // (optionally below a heading row and above a footer of sums). Opening the
 // screen never reads every detail row.
 class MasterDetailModel : public QAbstractItemModel
@@ -50,13 +51,19 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool hasChildren(const QModelIndex &parent = {}) const override;
-    bool canFetchMore(const QModelIndex &parent) const override;
-    void fetchMore(const QModelIndex &parent) override;
 
     // The master row (in the data set's order) an index belongs to; -1 for none.
     int masterRow(const QModelIndex &index) const;
     // The detail record of a detail row (not the heading or footer).
     std::optional<QSqlRecord> detailAt(const QModelIndex &index) const;
+    // The detail key of a detail row; invalid for any other row.
+    QVariant detailKeyAt(const QModelIndex &index) const;
+    // The detail row with this key under a master row, read if need be;
+    // invalid when it is not there.
+    QModelIndex detailIndex(int masterRow, const QVariant &detailKey);
+    // The master rows whose details have been read.
+    QList<int> loadedMasterRows() const { return m_details.keys(); }
+
     // Forgets the details read so far; they are read again on expanding.
     void reloadDetails();
 
@@ -65,6 +72,7 @@ public:
 private:
     QString masterKey(int row) const;
     const QList<QSqlRecord> *loadedDetails(int row) const;
+    const QList<QSqlRecord> &detailsOf(int row) const; // read if need be
     int headingRows() const { return m_detail.labels.isEmpty() ? 0 : 1; }
     int footerRows() const { return m_detail.sumColumns.isEmpty() ? 0 : 1; }
     int detailRowCount(const QList<QSqlRecord> &details) const;
@@ -76,7 +84,7 @@ private:
     TDataSet &m_master;
     TdmMain &m_dm;
     DetailRows m_detail;
-    QHash<QString, QList<QSqlRecord>> m_details; // by master key
+    mutable QHash<int, QList<QSqlRecord>> m_details; // by master row
 };
 
 } // namespace orvo

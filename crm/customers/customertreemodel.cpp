@@ -16,6 +16,7 @@ DetailRows linkers()
                               "爱好", "职位",   "电子邮件", "个人网站", "备注信息"};
     rows.heading = QStringLiteral("客户联系人");
     rows.extraColumns = QStringList{"linkid"};
+    rows.detailKey = QStringLiteral("linkid");
     rows.orderBy = QStringLiteral("personname");
     return rows;
 }

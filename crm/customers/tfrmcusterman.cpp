@@ -4,6 +4,7 @@
 #include "common/data/dmmain.h"
 #include "common/frame/rowguard.h"
 #include "common/grid/gridtools.h"
+#include "common/grid/treeplace.h"
 #include "common/report/showreport.h"
 #include "common/ui/messageseam.h"
 #include "crm/customers/customerstore.h"
@@ -104,6 +105,7 @@ Tfrmcusterman::Tfrmcusterman(TdmMain &dm, MessageSeam &messages, const Permissio
     for (int i = 0; i < customerColumns().size(); ++i)
         m_dstgrid.setFieldLabel(customerColumns().at(i), customerLabels().at(i));
     m_dstgrid.setFieldVisible(QStringLiteral("sq"), false);
+    m_dstgrid.setKeyFields({QStringLiteral("idnum")});
     m_dstgrid.setOpenFilter([this](const TDataSet::Statement &statement) { return publicRestriction(statement); });
     connect(&m_dstgrid, &TDataSet::afterOpen, this, &Tfrmcusterman::dstgridAfterOpen);
     buildCommands();
@@ -202,11 +204,8 @@ void Tfrmcusterman::openCustomers(const QString &statement, const QVariantList &
 
 void Tfrmcusterman::dstgridAfterOpen()
 {
-    // Counted by the server, so the grid reads only the rows it shows.
-    const TDataSet::Statement opened = m_dstgrid.openedStatement();
-    const int count
-        = m_dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM (%1) listed").arg(opened.sql), opened.params).toInt();
-    emit recordCountChanged(QStringLiteral("共有：%1条记录").arg(count));
+    // Counted by the server at opening; the grid reads only the rows it shows.
+    emit recordCountChanged(QStringLiteral("共有：%1条记录").arg(m_dstgrid.recordCount()));
     if (m_grid->header()->count() > 0) {
         m_grid->setColumnHidden(m_dstgrid.fieldIndex(QStringLiteral("sq")), true);
         // Room for a whole customer number and a usual company name.
@@ -274,9 +273,16 @@ void Tfrmcusterman::selectLinker(int customerRow, int linkerIndex)
 
 void Tfrmcusterman::btnrefreshClick()
 {
+    rereadCustomers([this] { m_dstgrid.reopen(); });
+}
+
+void Tfrmcusterman::rereadCustomers(const std::function<void()> &reread, const QString &savedCustomer,
+                                    const QString &savedLinker)
+{
     try {
-        m_dstgrid.reopen();
-        m_model->reloadLinkers();
+        RereadKeepingPlace(*m_grid, *m_model, m_dstgrid, reread,
+                           savedCustomer.isEmpty() ? QVariantList() : QVariantList{savedCustomer},
+                           savedLinker.isEmpty() ? QVariant() : QVariant(savedLinker));
     } catch (const DbError &error) {
         m_messages.ShowError(error.serverText());
     }
@@ -298,7 +304,7 @@ void Tfrmcusterman::btnnewClick()
 {
     TCusterInfoFrm dialog(m_dm, m_messages, TCusterInfoFrm::Add, this);
     if (m_messages.ExecDialog(dialog) == QDialog::Accepted)
-        btnrefreshClick();
+        rereadCustomers([this] { m_dstgrid.reopen(); }, dialog.savedNumber());
 }
 
 void Tfrmcusterman::btnmodClick()
@@ -309,11 +315,7 @@ void Tfrmcusterman::btnmodClick()
     dialog.fillFrom(m_dstgrid.currentRecord());
     if (m_messages.ExecDialog(dialog) != QDialog::Accepted)
         return;
-    try {
-        openCustomers(QStringLiteral("Select * from CustermInfo"));
-    } catch (const DbError &error) {
-        m_messages.ShowError(error.serverText());
-    }
+    rereadCustomers([this] { openCustomers(QStringLiteral("Select * from CustermInfo")); }, dialog.savedNumber());
 }
 
 void Tfrmcusterman::btndelClick()
@@ -392,9 +394,10 @@ void Tfrmcusterman::btnnewlinkerClick()
 {
     if (!requireCustomer(QStringLiteral("记录机没有打开，请打开记录集！"), {}))
         return;
-    TCtmLinkerFrm dialog(m_dm, m_messages, TCtmLinkerFrm::Add, currentCustomerNo(), this);
+    const QString customer = currentCustomerNo();
+    TCtmLinkerFrm dialog(m_dm, m_messages, TCtmLinkerFrm::Add, customer, this);
     if (m_messages.ExecDialog(dialog) == QDialog::Accepted)
-        m_model->reloadLinkers();
+        rereadCustomers([this] { m_model->reloadLinkers(); }, customer, dialog.savedNumber());
 }
 
 void Tfrmcusterman::btnmodlinkerClick()
@@ -402,11 +405,11 @@ void Tfrmcusterman::btnmodlinkerClick()
     const std::optional<QSqlRecord> linker = currentLinker();
     if (!linker)
         return;
-    TCtmLinkerFrm dialog(m_dm, m_messages, TCtmLinkerFrm::Modify, linker->value(QStringLiteral("idnum")).toString(),
-                         this);
+    const QString customer = linker->value(QStringLiteral("idnum")).toString();
+    TCtmLinkerFrm dialog(m_dm, m_messages, TCtmLinkerFrm::Modify, customer, this);
     dialog.fillFrom(*linker);
     if (m_messages.ExecDialog(dialog) == QDialog::Accepted)
-        m_model->reloadLinkers();
+        rereadCustomers([this] { m_model->reloadLinkers(); }, customer, dialog.savedNumber());
 }
 
 void Tfrmcusterman::btndellinkerClick()

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSqlRecord>
 
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -88,6 +89,9 @@ private:
     void readOrganisation();
     void fillTypeFilter();
     void openCustomers(const QString &statement, const QVariantList &params = {});
+    // Reads the rows again keeping the user's place, or moving it to the saved row.
+    void rereadCustomers(const std::function<void()> &reread, const QString &savedCustomer = {},
+                         const QString &savedLinker = {});
     TDataSet::Statement publicRestriction(const TDataSet::Statement &statement);
     void dstgridAfterOpen();
     bool hasCustomer() const;

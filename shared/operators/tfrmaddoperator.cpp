@@ -58,7 +58,6 @@ TfrmAddOperator::TfrmAddOperator(TdmMain &dm, MessageSeam &messages, OperatorCli
     m_employees.setCommandText(
         QStringLiteral("SELECT * FROM rsxx WHERE ygbh NOT IN (SELECT glygbh FROM czyjl) ORDER BY ygbh"));
     m_employees.open();
-    m_employees.recordCount(); // every candidate, not just the first batch
     m_lcbEmployee->setModel(m_employees.model());
     m_lcbEmployee->setModelColumn(m_employees.fieldIndex(QStringLiteral("xm")));
     m_lcbEmployee->setMaxVisibleItems(EmployeeRows);
