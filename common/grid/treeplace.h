@@ -20,6 +20,8 @@ class TDataSet;
 class TreePlace
 {
 public:
+    // The expanded rows are found among those whose details have been read,
+    // which a shown view does for every row it expands.
     static TreePlace take(const QTreeView &view, const MasterDetailModel &model, const TDataSet &master);
 
     // The place to go back to is this master row (and detail row) instead:

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -192,6 +193,45 @@ private slots:
             m_db->dm().selectValue(QStringLiteral("SELECT COUNT(*) FROM linker WHERE personname = '王五'")).toInt(), 0);
         QCOMPARE(m_db->dm().selectValue(QStringLiteral("SELECT cznr FROM czrz")).toString(),
                  QStringLiteral("删除了客户联系人信息:王五"));
+    }
+
+    // After a save the tree keeps what was expanded and the saved row is current.
+    void savesKeepThePlace()
+    {
+        grant({"1903011", "1903004", "1903005"});
+        Tfrmcusterman screen(m_db->dm(), m_messages, permissions());
+        screen.FormCreate();
+        screen.show();
+        QTreeView *grid = screen.grid();
+        CustomerTreeModel *model = screen.gridModel();
+        grid->expand(model->index(0, 0));
+        screen.selectCustomer(1);
+        m_messages.dialogAnswers << [](QDialog &dialog) {
+            dialog.findChild<QLineEdit *>(QStringLiteral("edtpersonname"))->setText(QStringLiteral("新人"));
+            dialog.findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
+            return dialog.result();
+        };
+        screen.btnnewlinkerClick();
+        QVERIFY(grid->isExpanded(model->index(0, 0)));
+        QCOMPARE(model->customerRow(grid->currentIndex()), 1);
+        const std::optional<QSqlRecord> current = model->linkerAt(grid->currentIndex());
+        QVERIFY(current);
+        QCOMPARE(current->value(QStringLiteral("personname")).toString(), QStringLiteral("新人"));
+
+        // A contact modified elsewhere meanwhile: said so, nothing written, the place kept.
+        screen.selectLinker(0, 0); // 李四
+        m_db->dm().exec(QStringLiteral("UPDATE linker SET tel = '1' WHERE personname = '李四'"));
+        m_messages.dialogAnswers << [](QDialog &dialog) {
+            dialog.findChild<QLineEdit *>(QStringLiteral("edtpersonname"))->setText(QStringLiteral("李四四"));
+            dialog.findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
+            return dialog.isVisible() ? int(QDialog::Rejected) : dialog.result();
+        };
+        screen.btnmodlinkerClick();
+        QCOMPARE(m_messages.said.last().text, QStringLiteral("该记录已被其他用户修改，请刷新后重试！"));
+        QCOMPARE(m_db->dm().selectValue(QStringLiteral("SELECT COUNT(*) FROM linker WHERE personname = '李四'")).toInt(),
+                 1);
+        QCOMPARE(model->linkerAt(grid->currentIndex())->value(QStringLiteral("personname")).toString(),
+                 QStringLiteral("李四"));
     }
 
     void displayChoiceShapesTheTree()
