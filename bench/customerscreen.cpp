@@ -6,6 +6,7 @@
 //   first_paint_ms  from the start of main until the grid has finished painting
 //                   its first rows and the record count has arrived
 //   since_exec_ms   the same moment counted from the start of the process
+//   open_ms         of it, the screen opening its lists (FormCreate)
 //   count           the record count the screen reported
 //   rows_read       rows the grid's data set held by then
 //   (full mode, each until the paint that shows the result)
@@ -139,6 +140,7 @@ int usage()
 struct Figures
 {
     qint64 firstPaintMs = -1;
+    qint64 openMs = -1; // the screen's FormCreate: its statements and lists
     double sinceExecMs = -1;
     int rowsRead = 0; // rows the data set held at the first paint
     QString countText;
@@ -298,7 +300,10 @@ int main(int argc, char *argv[])
     auto *screen = new crm::Tfrmcusterman(dm, messages, permissions, nullptr, &host);
     QObject::connect(screen, &crm::Tfrmcusterman::recordCountChanged,
                      [&figures](const QString &text) { figures.countText = text; });
+    QElapsedTimer opening;
+    opening.start();
     screen->FormCreate();
+    figures.openMs = opening.elapsed();
     if (messages.errors > 0)
         return 1;
     // Where the main window docks the screen's bar while it is active.
@@ -324,8 +329,8 @@ int main(int argc, char *argv[])
 
     static const QRegularExpression number(QStringLiteral("\\d+"));
     const QString count = number.match(figures.countText).captured(0);
-    std::printf("first_paint_ms=%lld since_exec_ms=%.0f count=%s rows_read=%d", figures.firstPaintMs,
-                figures.sinceExecMs, qPrintable(count.isEmpty() ? QStringLiteral("?") : count), figures.rowsRead);
+    std::printf("first_paint_ms=%lld since_exec_ms=%.0f open_ms=%lld count=%s rows_read=%d", figures.firstPaintMs,
+                figures.sinceExecMs, figures.openMs, qPrintable(count.isEmpty() ? QStringLiteral("?") : count), figures.rowsRead);
     if (figures.sortMs >= 0)
         std::printf(" scroll_to_end_ms=%lld back_to_top_ms=%lld expand_ms=%lld sort_by_name_ms=%lld pages_held=%d",
                     figures.scrollMs, figures.backMs, figures.expandMs, figures.sortMs, figures.pagesHeld);

@@ -15,7 +15,8 @@
 # customer, sort by name, peak memory) beside the client's first page sorted
 # by name. Every figure is given as min / median / max.
 #
-# Environment: ORVO_BENCH_RUNS (timed rounds, default 5), ORVO_BENCH_BIN (use
+# Environment: ORVO_BENCH_RUNS (timed rounds, default 5), ORVO_BENCH_ENGINES
+# (default "sqlite postgres"), ORVO_BENCH_BIN (use
 # the programs of this folder instead of building with scripts/build.sh),
 # ORVO_ACCESS_CODE (the builder's access code, default the delivered one).
 set -euo pipefail
@@ -25,107 +26,9 @@ sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(10000 100000 1000000)
 runs="${ORVO_BENCH_RUNS:-5}"
 
-if [ -n "${ORVO_BENCH_BIN:-}" ]; then
-    bin="$(cd "$ORVO_BENCH_BIN" && pwd)"
-else
-    bash scripts/build.sh
-    bin="$root/build/bin"
-fi
-for program in orvobuild orvo_makescript orvo_bench_fill orvo_bench_customers; do
-    if [ ! -x "$bin/$program" ]; then
-        echo "$bin/$program is missing (orvo_bench_customers needs the customer screen in orvo_crm)." >&2
-        exit 1
-    fi
-done
-if [ ! -x /usr/bin/time ] && [ "$(id -u)" -eq 0 ]; then
-    apt-get install -y -qq time >/dev/null 2>&1 || true
-fi
+programs=(orvo_bench_customers)
+source bench/common.sh
 
-work="$(mktemp -d /tmp/orvo-bench.XXXXXX)"
-source scripts/pg-private.sh
-cleanup() {
-    pg_private_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-random_password() {
-    head -c 12 /dev/urandom | base64 | tr -d '/+='
-}
-
-now_ms() {
-    local t="${EPOCHREALTIME/[.,]/}"
-    echo $((t / 1000))
-}
-
-median() {
-    printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'
-}
-
-# "min / median / max" of the figures.
-spread() {
-    local sorted
-    sorted=($(printf '%s\n' "$@" | sort -n))
-    echo "${sorted[0]} / $(median "$@") / ${sorted[-1]}"
-}
-
-# One figure "key=value" of a line of orvo_bench_customers.
-figure() {
-    sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$2"
-}
-
-# linker.linkid holds four digits in the delivered schema, 9999 contact persons
-# at most; the bench database widens it to eight so that 2 N contacts fit.
-widened_script() {
-    local engine="$1" plain="$work/orvo-$1-bench.sql"
-    sed -E '/^\s*linkid\s/I { s/varchar\(4\)/VARCHAR(8)/I; s/length\(linkid\) <= 4/length(linkid) <= 8/ }' \
-        "schema/$engine/orvo.sql" >"$plain"
-    if ! grep -Eiq '^\s*linkid\s+varchar\(8\)' "$plain" \
-        || { [ "$engine" = sqlite ] && ! grep -q 'length(linkid) <= 8' "$plain"; }; then
-        echo "linker.linkid could not be widened in schema/$engine/orvo.sql" >&2
-        exit 1
-    fi
-    "$bin/orvo_makescript" script "$work/orvo-$engine-bench.script" "$plain" schema/data/dictionaries.sql >&2
-    echo "$work/orvo-$engine-bench.script"
-}
-
-access="${ORVO_ACCESS_CODE:-mobvalt}"
-sa_password="$(random_password)"
-demo_password="$(random_password)"
-
-sqlite_script="$(widened_script sqlite)"
-postgres_script="$(widened_script postgres)"
-
-build_sqlite() {
-    printf 'access=%s\nsa-password=%s\ndemo-password=%s\n' "$access" "$sa_password" "$demo_password" |
-        "$bin/orvobuild" --server "$sqlite_db" --os-auth --script "$sqlite_script" \
-            --demo schema/data/demo.sql 2>"$work/build-sqlite.log" || { cat "$work/build-sqlite.log" >&2; exit 1; }
-}
-
-build_postgres() {
-    printf 'access=%s\nlogin=postgres\npassword=%s\nsa-password=%s\ndemo-password=%s\n' \
-        "$access" "$PG_PRIVATE_PASSWORD" "$sa_password" "$demo_password" |
-        "$bin/orvobuild" --server "$pg_server" --script "$postgres_script" \
-            --demo schema/data/demo.sql 2>"$work/build-postgres.log" || { cat "$work/build-postgres.log" >&2; exit 1; }
-}
-
-fill() { # engine customers
-    if [ "$1" = sqlite ]; then
-        "$bin/orvo_bench_fill" --server "$sqlite_db" --os-auth --customers "$2"
-    else
-        printf 'login=postgres\npassword=%s\n' "$PG_PRIVATE_PASSWORD" |
-            "$bin/orvo_bench_fill" --server "$pg_server" --customers "$2"
-    fi
-}
-
-sqlite_db="$work/bench.db"
-pg_private_start
-pg_server="127.0.0.1:$PG_PRIVATE_PORT"
-build_sqlite
-build_postgres
-
-export QT_QPA_PLATFORM=offscreen
-export PGPASSWORD="$PG_PRIVATE_PASSWORD"
 listing="select * from custerminfo"
 counting="select count(*) from (select * from custerminfo) listed"
 # What the screen reads before its first paint: one page in its order, and the count.
@@ -169,7 +72,7 @@ results="$work/results.txt"
 : >"$results"
 declare -A filled=([sqlite]=0 [postgres]=0)
 for size in "${sizes[@]}"; do
-    for engine in sqlite postgres; do
+    for engine in ${ORVO_BENCH_ENGINES:-sqlite postgres}; do
         echo "== $engine: filling up to $size customers"
         fill "$engine" $((size - filled[$engine]))
         filled[$engine]=$size
@@ -194,9 +97,9 @@ for size in "${sizes[@]}"; do
         ratio_like=$(awk -v s="$(median "${screens[@]}")" -v c="$(median "${likes[@]}")" 'BEGIN { printf "%.2f", s / c }')
         ratio_sort=$(awk -v s="$(figure sort_by_name_ms "$line")" -v c="$(median "${sorts[@]}")" \
             'BEGIN { printf "%.2f", s / c }')
-        printf '| %s | %s | %s | %s | %s | %s | %s / %s | %s | %s / %s | %s | %s | %s | %s |\n' \
+        printf '| %s | %s | %s | %s | %s | %s | %s | %s / %s | %s | %s | %s | %s | %s | %s | %s |\n' \
             "$engine" "$size" "$(spread "${fulls[@]}")" "$(spread "${likes[@]}")" "$(spread "${screens[@]}")" \
-            "$(spread "${inside[@]}")" "$ratio_full" "$ratio_like" "$(figure scroll_to_end_ms "$line")" \
+            "$(spread "${inside[@]}")" "$(figure open_ms "$line")" "$ratio_full" "$ratio_like" "$(figure scroll_to_end_ms "$line")" \
             "$(figure sort_by_name_ms "$line")" "$(spread "${sorts[@]}")" "$ratio_sort" \
             "$(figure expand_ms "$line")" "$(figure peak_rss_mb "$line")" "$(figure pages_held "$line")" >>"$results"
     done
@@ -205,7 +108,7 @@ done
 echo
 echo "Customers (+ the 40 demo customers), two contact persons each; $runs rounds; $(nproc) cores; times in ms"
 echo "| engine | customers | client, full listing | client, first page + count | screen, whole process |" \
-    "screen, from main | ratio to full / to like | scroll to end | sort by name | client, sorted page |" \
+    "screen, from main | of it, opening | ratio to full / to like | scroll to end | sort by name | client, sorted page |" \
     "sort ratio | expand | peak RSS MB | pages held |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 cat "$results"

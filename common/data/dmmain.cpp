@@ -277,25 +277,20 @@ QSqlQuery TdmMain::newQuery() const
 
 QSqlQuery TdmMain::exec(const QString &statement, const QVariantList &params)
 {
-    recoverConnection();
-    try {
-        return execOnce(statement, params);
-    } catch (const DbError &error) {
-        if (!connectionBroken())
-            throw;
-        TraceRefusal("connection to the server lost", error);
-        noteBrokenConnection();
-    }
-    // Once only: a connection that breaks again is left for the next statement.
-    recoverConnection();
-    try {
-        return execOnce(statement, params);
-    } catch (const DbError &error) {
-        if (!connectionBroken())
-            throw;
-        TraceRefusal("connection to the server lost again", error);
-        noteBrokenConnection();
-        throw DbError::connectionLost(false);
+    // Tried again once after reconnecting; a connection that breaks again is
+    // left for the next statement.
+    for (int attempt = 1;; ++attempt) {
+        recoverConnection();
+        try {
+            return execOnce(statement, params);
+        } catch (const DbError &error) {
+            if (!connectionBroken())
+                throw;
+            TraceRefusal("connection to the server lost", error);
+            noteBrokenConnection();
+            if (attempt == 2)
+                throw DbError::connectionLost(false);
+        }
     }
 }
 
