@@ -7,9 +7,10 @@
 // "password=..." are read from standard input.
 //
 // For each count and run: the preview as the customer screen opens it
-// (ShowReport on the open list) until the page count is known and until the
-// window has drawn its first page, then ExportReportPdf of the whole list.
-// Peak memory is VmHWM, reset before each measurement.
+// (ShowReport on the open list) until its window has drawn the first page and
+// until it has counted the pages, then ExportReportPdf of the whole list.
+// Peak memory is VmHWM, reset before each measurement. The machine may be
+// shared, so the PDF's CPU time is given beside its wall time.
 #include "bench/benchconnection.h"
 #include "builder/core/batches.h"
 #include "common/data/dataset.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include <malloc.h>
 
@@ -132,8 +134,8 @@ bool fill(const QStringList &arguments, const ConnectionParams &params, int cust
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-// Shows the preview the way a person sees it and notes when its page count
-// is known (the preview exists) and when its first page has been drawn.
+// Shows the preview the way a person sees it and notes when its first page
+// has been drawn and when it has counted its pages.
 class PreviewTimer : public MessageSeam
 {
 public:
@@ -150,11 +152,15 @@ public:
     }
     int ExecDialog(QDialog &dialog) override
     {
-        countMs = double(m_clock.nsecsElapsed()) / 1e6;
-        pages = dynamic_cast<TfrmReportPreview &>(dialog).report().pageCount();
+        const ReportDocument &report = dynamic_cast<TfrmReportPreview &>(dialog).report();
         dialog.show();
         dialog.grab(); // paints the window with the pages in view
         firstPageMs = double(m_clock.nsecsElapsed()) / 1e6;
+        // The preview counts the pages while its window is open.
+        while (!report.pageCountKnown() && !failed)
+            QCoreApplication::processEvents();
+        countMs = double(m_clock.nsecsElapsed()) / 1e6;
+        pages = report.pageCount();
         dialog.hide();
         return QDialog::Rejected;
     }
@@ -201,9 +207,10 @@ void openList(TDataSet &customers)
 
 bool measure(TdmMain &dm, int runs, const QString &pdfPath)
 {
-    Series count{QStringLiteral("preview, page count known (ms)"), {}};
     Series firstPage{QStringLiteral("preview, first page shown (ms)"), {}};
+    Series count{QStringLiteral("preview, page count known (ms)"), {}};
     Series pdf{QStringLiteral("PDF written (ms)"), {}};
+    Series pdfCpu{QStringLiteral("PDF written, CPU time (ms)"), {}};
     QList<double> previewMb;
     QList<double> pdfMb;
     int pages = 0;
@@ -230,15 +237,17 @@ bool measure(TdmMain &dm, int runs, const QString &pdfPath)
             resetPeakRss();
             QElapsedTimer clock;
             clock.start();
+            const std::clock_t cpu = std::clock();
             if (!ExportReportPdf(ListTemplate, customers, Variables, pdfPath))
                 return false;
             pdf.values << double(clock.nsecsElapsed()) / 1e6;
+            pdfCpu.values << double(std::clock() - cpu) * 1000 / CLOCKS_PER_SEC;
             pdfMb << peakRssMb();
         }
     }
     std::printf("customers=%d pages=%d runs=%d pdf_bytes=%lld (min / median / max)\n", listed, pages, runs,
                 QFileInfo(pdfPath).size());
-    for (const Series *series : {&count, &firstPage, &pdf})
+    for (const Series *series : {&firstPage, &count, &pdf, &pdfCpu})
         std::printf("  %-34s %s\n", qPrintable(series->name), qPrintable(minMedianMax(series->values)));
     std::printf("  %-34s %s\n", "peak RSS, preview (MB)", qPrintable(minMedianMaxMb(previewMb)));
     std::printf("  %-34s %s\n", "peak RSS, PDF (MB)", qPrintable(minMedianMaxMb(pdfMb)));

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -28,6 +29,7 @@ constexpr int PageGap = 12;    // pixels around and between the pages
 constexpr int PagesKept = 2;   // drawn pages kept above and below the view
 constexpr double MinZoom = 0.1;
 constexpr double MaxZoom = 8;
+constexpr int CountStep = 500; // rows measured between two turns of the event loop
 
 QString pdfFileName(const QString &title)
 {
@@ -91,6 +93,14 @@ void ReportPageView::fitToWidth()
 {
     const double paper = m_report.pageLayout().fullRect(QPageLayout::Point).width();
     setZoom((viewport()->width() - 2 * PageGap) / paper);
+}
+
+void ReportPageView::pagesCounted()
+{
+    if (m_report.pageCountKnown())
+        m_pages.clear();
+    updateScrollBars();
+    viewport()->update();
 }
 
 void ReportPageView::updateScrollBars()
@@ -204,6 +214,13 @@ TfrmReportPreview::TfrmReportPreview(std::unique_ptr<ReportDocument> report, Mes
     connect(m_actSavePdf, &QAction::triggered, this, &TfrmReportPreview::btnSavePdfClick);
     connect(m_actClose, &QAction::triggered, this, &QDialog::reject);
 
+    // The first page is shown at once; the rest are counted while the
+    // window is open, a step at a time.
+    m_pageCounter = new QTimer(this);
+    connect(m_pageCounter, &QTimer::timeout, this, &TfrmReportPreview::countPages);
+    if (!m_report->pageCountKnown())
+        m_pageCounter->start(0);
+
     const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const QSize available = screen ? screen->availableGeometry().size() : QSize(1280, 800);
     resize(qMin(1000, available.width() * 9 / 10), qMin(760, available.height() * 9 / 10));
@@ -216,9 +233,23 @@ TfrmReportPreview::~TfrmReportPreview()
     delete m_preview;
 }
 
+void TfrmReportPreview::countPages()
+{
+    try {
+        if (m_report->countPages(CountStep)) {
+            m_pageCounter->stop();
+            showPageNumber();
+        }
+    } catch (const DbError &error) {
+        m_pageCounter->stop();
+        m_messages.ShowError(error.serverText());
+    }
+    m_preview->pagesCounted();
+}
+
 void TfrmReportPreview::showPageNumber()
 {
-    m_lblPage->setText(QStringLiteral("共 %1 页").arg(m_report->pageCount()));
+    m_lblPage->setText(m_report->pageCountKnown() ? QStringLiteral("共 %1 页").arg(m_report->pageCount()) : QString());
 }
 
 void TfrmReportPreview::btnPrintClick()

@@ -9,6 +9,7 @@
 
 class QAction;
 class QLabel;
+class QTimer;
 
 namespace orvo {
 
@@ -29,6 +30,9 @@ public:
     double zoom() const { return m_zoom; }
     void zoomIn(double factor);
     void zoomOut(double factor);
+    // More pages were found, or all of them: the pages drawn before show
+    // no page count and are drawn again.
+    void pagesCounted();
 
 signals:
     // A page could not be drawn (the rows could not be read); said once.
@@ -74,12 +78,14 @@ public slots:
     void btnSavePdfClick();
 
 private:
+    void countPages();
     void showPageNumber();
 
     std::unique_ptr<ReportDocument> m_report;
     MessageSeam &m_messages;
     ReportPageView *m_preview;
     QLabel *m_lblPage;
+    QTimer *m_pageCounter;
     QAction *m_actZoomIn;
     QAction *m_actZoomOut;
     QAction *m_actPrint;

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
+#include <QHash>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
@@ -176,6 +177,9 @@ QString FormatReportValue(const QVariant &value, const QString &format)
 namespace {
 
 constexpr double LineGap = 2;      // under a text line
+constexpr int MeasureStep = 50;    // blocks measured at a time while the first page is sought
+constexpr int UnknownTotal = -1;   // the page count while it is being measured
+constexpr int MaxKnownHeights = 4096; // cell heights remembered for each column
 constexpr double CardPadding = 4;  // inside a cell of a card
 constexpr double BandPadding = 3;  // inside a cell of the band
 const QColor RuleStrong(0x60, 0x60, 0x60);
@@ -290,7 +294,16 @@ public:
         , m_fields(fields)
     {}
     void seek(int row) override { m_row = row - 1; }
-    bool next() override { return ++m_row < m_data.recordCount(); }
+
+    // Fetches as it goes, as the grid does: the first page needs only its rows.
+    bool next() override
+    {
+        QAbstractItemModel &model = *m_data.model();
+        ++m_row;
+        while (m_row >= model.rowCount() && model.canFetchMore({}))
+            model.fetchMore({});
+        return m_row < model.rowCount();
+    }
     QVariant value(int i) const override { return m_data.valueAt(m_row, m_fields.at(i)); }
 
 private:
@@ -372,6 +385,12 @@ struct Totals
     int count = 0;
     QList<double> sums; // by the order of ReportDocument::Private::sumFields
 
+    void reset(qsizetype sumCount)
+    {
+        count = 0;
+        sums.fill(0, sumCount);
+    }
+
     void add(const RowSource &rows, int firstSum)
     {
         ++count;
@@ -394,6 +413,24 @@ public:
     virtual bool pageBreak(const PageStart &next) = 0;
 };
 
+// Finds where the pages begin; draws nothing.
+class MeasureSink : public PageSink
+{
+public:
+    explicit MeasureSink(std::vector<PageStart> &pages)
+        : m_pages(pages)
+    {}
+    void draw(const Block &, double) override {}
+    bool pageBreak(const PageStart &next) override
+    {
+        m_pages.push_back(next);
+        return true;
+    }
+
+private:
+    std::vector<PageStart> &m_pages;
+};
+
 } // namespace
 
 struct ReportDocument::Private
@@ -412,7 +449,9 @@ struct ReportDocument::Private
 
     QStringList sumFields; // lower case, in the order of Totals::sums
     Totals totals;
-    std::unique_ptr<RowSource> rows; // the band's columns, then the sum fields
+    TDataSet *listed = nullptr; // what the band lists, or the records without a band
+    QStringList rowFields;      // the band's columns, then the sum fields
+    bool streamed = false;      // rows read again forward-only, not through the data set
     std::optional<QString> organisation;
 
     std::vector<Block> lead; // title and card
@@ -423,7 +462,18 @@ struct ReportDocument::Private
     QList<MarginLine> footer;
     QList<double> columnX; // left edges of the band's columns, and the right edge
     QList<Qt::Alignment> columnAlign;
-    std::vector<PageStart> pages;
+    mutable QList<QHash<QString, double>> cellHeights; // by column, by text
+    std::vector<PageStart> pages; // where each page begins, as far as measured
+    class Walker;
+    std::unique_ptr<MeasureSink> measureSink;
+    std::unique_ptr<Walker> measurer; // while the page count is not known
+
+    std::unique_ptr<RowSource> makeRows() const
+    {
+        if (streamed)
+            return std::make_unique<StatementRows>(*listed, rowFields);
+        return std::make_unique<DataSetRows>(*listed, rowFields);
+    }
 
     [[noreturn]] void fail(int lineNo, const QString &what) const
     {
@@ -590,6 +640,8 @@ struct ReportDocument::Private
                 for (const MarginPiece &piece : part) {
                     if (piece.kind == MarginPiece::Text)
                         text += piece.text;
+                    else if (piece.kind == MarginPiece::Pages && pageTotal == UnknownTotal)
+                        text += QStringLiteral("…");
                     else
                         text += FormatReportValue(piece.kind == MarginPiece::Page ? pageNo : pageTotal, piece.format);
                 }
@@ -665,12 +717,35 @@ struct ReportDocument::Private
         return block;
     }
 
-    Block rowBlock(int row) const
+    // The height of a row of the band without drawing it. Values repeat in
+    // a list (types, cities, states), so cell heights are remembered.
+    double rowHeight(const RowSource &rows) const
+    {
+        double height = 0;
+        const QList<ReportColumn> &columns = reportTemplate.columns;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const QString text = FormatReportValue(rows.value(int(i)), columns.at(i).format);
+            QHash<QString, double> &known = cellHeights[i];
+            auto it = known.constFind(text);
+            if (it == known.constEnd()) {
+                if (known.size() >= MaxKnownHeights)
+                    known.clear();
+                double cell = 0;
+                layOut(text, font, device, columnX.at(i + 1) - columnX.at(i) - 2 * BandPadding, columnAlign.at(i),
+                       cell);
+                it = known.insert(text, cell);
+            }
+            height = qMax(height, it.value() + 2 * BandPadding);
+        }
+        return height;
+    }
+
+    Block rowBlock(const RowSource &rows, int row) const
     {
         QStringList texts;
         const QList<ReportColumn> &columns = reportTemplate.columns;
         for (qsizetype i = 0; i < columns.size(); ++i)
-            texts << FormatReportValue(rows->value(int(i)), columns.at(i).format);
+            texts << FormatReportValue(rows.value(int(i)), columns.at(i).format);
         Block block = bandCells(texts, font, false);
         const double width = page.width();
         if (row % 2)
@@ -698,6 +773,7 @@ struct ReportDocument::Private
             headings << column.header;
         }
         columnX << page.width();
+        cellHeights.resize(columns.size());
         QFont bold = font;
         bold.setBold(true);
         heading = bandCells(headings, bold, true);
@@ -730,10 +806,10 @@ struct ReportDocument::Private
     // Reads the whole band for its count and sums, without laying anything out.
     void countRows()
     {
+        const std::unique_ptr<RowSource> rows = makeRows();
         RowSource &source = *rows;
         source.seek(0);
-        totals.count = 0;
-        totals.sums.fill(0, sumFields.size());
+        totals.reset(sumFields.size());
         while (source.next())
             totals.add(source, int(reportTemplate.columns.size()));
         totals.ready = true;
@@ -741,71 +817,149 @@ struct ReportDocument::Private
 
     // --- walking through the pages -------------------------------------------
 
-    // Lays the body out from `from` on, page by page. The band's heading is
-    // drawn above its first row and again at the top of every page the band
-    // goes on to. A block taller than a page gets a page of its own.
-    void walk(const PageStart &from, PageSink &sink)
+    // Lays the body out from a page start on, page by page, and can pause
+    // between blocks. The band's heading is drawn above its first row and
+    // again at the top of every page the band goes on to. A block taller than
+    // a page gets a page of its own.
+    class Walker
     {
-        const double bottom = bodyHeight();
-        double y = 0;
-        const auto fits = [&](double height) { return y == 0 || y + height <= bottom; };
-        const auto place = [&](const Block &block, const PageStart &here) {
-            if (!fits(block.height)) {
-                if (!sink.pageBreak(here))
-                    return false;
-                y = 0;
-            }
-            sink.draw(block, y);
-            y += block.height;
-            return true;
-        };
+    public:
+        enum Result { Ended, Stopped, Paused };
 
-        if (from.phase == PageStart::Lead)
-            for (int i = from.index; i < int(lead.size()); ++i)
-                if (!place(lead[i], {PageStart::Lead, i}))
-                    return;
+        // Measuring walks draw no rows and add up the band's totals unless
+        // they are known.
+        enum Mode { Measure, Draw };
 
-        if (bandData && from.phase <= PageStart::Band) {
-            const bool counting = !totals.ready;
-            if (counting) {
-                totals.count = 0;
-                totals.sums.fill(0, sumFields.size());
-            }
-            int row = from.phase == PageStart::Band ? from.index : 0;
-            rows->seek(row);
-            while (rows->next()) {
-                if (counting)
-                    totals.add(*rows, int(reportTemplate.columns.size()));
-                const Block block = rowBlock(row);
-                bool withHeading = row == 0 || y == 0;
-                if (!fits(block.height + (withHeading ? heading.height : 0))) {
-                    if (!sink.pageBreak({PageStart::Band, row}))
-                        return;
-                    y = 0;
-                    withHeading = true;
+        Walker(Private &d, PageSink &sink, const PageStart &from, Mode mode)
+            : m_d(d)
+            , m_sink(sink)
+            , m_at(from)
+            , m_measuring(mode == Measure)
+            , m_counting(m_measuring && !d.totals.ready)
+        {}
+
+        // Places up to `budget` blocks; Stopped when the sink ends the walk.
+        Result run(int budget)
+        {
+            for (; budget > 0; --budget) {
+                switch (m_at.phase) {
+                case PageStart::Lead:
+                    if (m_at.index >= int(m_d.lead.size())) {
+                        m_at = {PageStart::Band, 0};
+                    } else if (!place(m_d.lead[m_at.index], m_at)) {
+                        return Stopped;
+                    } else {
+                        ++m_at.index;
+                    }
+                    break;
+                case PageStart::Band:
+                    if (!m_d.bandData)
+                        m_at = {PageStart::Summary, 0};
+                    else if (!bandRow())
+                        return Stopped;
+                    break;
+                case PageStart::Summary:
+                    // A page drawn while the rows are still counted ends
+                    // here; it is drawn again once the totals are known.
+                    if (!m_d.totals.ready)
+                        return Ended;
+                    m_d.prepareSummary();
+                    if (m_at.index >= int(m_d.summary.size()))
+                        return Ended;
+                    if (!place(m_d.summary[m_at.index], m_at))
+                        return Stopped;
+                    ++m_at.index;
+                    break;
                 }
-                if (withHeading) {
-                    sink.draw(heading, y);
-                    y += heading.height;
-                }
-                sink.draw(block, y);
-                y += block.height;
-                ++row;
             }
-            totals.ready = true;
-            if (row == 0) {
-                if (!place(heading, {PageStart::Band, 0}))
-                    return;
-            } else {
-                sink.draw(bandEnd, y);
-            }
+            return Paused;
         }
 
-        prepareSummary();
-        const int first = from.phase == PageStart::Summary ? from.index : 0;
-        for (int i = first; i < int(summary.size()); ++i)
-            if (!place(summary[i], {PageStart::Summary, i}))
-                return;
+    private:
+        bool fits(double height) const { return m_y == 0 || m_y + height <= m_d.bodyHeight(); }
+
+        bool place(const Block &block, const PageStart &here)
+        {
+            if (!fits(block.height)) {
+                if (!m_sink.pageBreak(here))
+                    return false;
+                m_y = 0;
+            }
+            m_sink.draw(block, m_y);
+            m_y += block.height;
+            return true;
+        }
+
+        // The next row of the band, or the band's end; false when the sink
+        // ends the walk.
+        bool bandRow()
+        {
+            if (!m_rows) {
+                m_rows = m_d.makeRows();
+                m_rows->seek(m_at.index);
+                if (m_counting)
+                    m_d.totals.reset(m_d.sumFields.size());
+            }
+            const int row = m_at.index;
+            if (!m_rows->next()) {
+                m_rows.reset();
+                if (m_counting)
+                    m_d.totals.ready = true;
+                m_at = {PageStart::Summary, 0};
+                if (row == 0)
+                    return place(m_d.heading, {PageStart::Band, 0});
+                m_sink.draw(m_d.bandEnd, m_y);
+                return true;
+            }
+            if (m_counting)
+                m_d.totals.add(*m_rows, int(m_d.reportTemplate.columns.size()));
+            std::optional<Block> block;
+            if (!m_measuring)
+                block = m_d.rowBlock(*m_rows, row);
+            const double height = block ? block->height : m_d.rowHeight(*m_rows);
+            bool withHeading = row == 0 || m_y == 0;
+            if (!fits(height + (withHeading ? m_d.heading.height : 0))) {
+                if (!m_sink.pageBreak(m_at))
+                    return false;
+                m_y = 0;
+                withHeading = true;
+            }
+            if (withHeading) {
+                m_sink.draw(m_d.heading, m_y);
+                m_y += m_d.heading.height;
+            }
+            if (block)
+                m_sink.draw(*block, m_y);
+            m_y += height;
+            ++m_at.index;
+            return true;
+        }
+
+        Private &m_d;
+        PageSink &m_sink;
+        PageStart m_at;
+        bool m_measuring;
+        bool m_counting;
+        double m_y = 0;
+        std::unique_ptr<RowSource> m_rows;
+    };
+
+    void walk(const PageStart &from, PageSink &sink)
+    {
+        Walker walker(*this, sink, from, Walker::Draw);
+        while (walker.run(INT_MAX) == Walker::Paused) {
+        }
+    }
+
+    // Measures on for up to `budget` blocks; true once the page count is known.
+    bool measure(int budget)
+    {
+        if (!measurer)
+            return true;
+        if (measurer->run(budget) == Walker::Paused)
+            return false;
+        measurer.reset();
+        return true;
     }
 
     // Draws the body's blocks of one page, below the page header.
@@ -865,33 +1019,11 @@ struct ReportDocument::Private
 
     void drawMargins(QPainter &painter, int pageNo) const
     {
-        const int total = int(pages.size());
+        const int total = measurer ? UnknownTotal : int(pages.size());
         marginBlock(header, pageNo, total).draw(painter, 0);
         marginBlock(footer, pageNo, total).draw(painter, page.height() - footerHeight);
     }
 };
-
-namespace {
-
-// Finds where the pages begin; draws nothing.
-class MeasureSink : public PageSink
-{
-public:
-    explicit MeasureSink(std::vector<PageStart> &pages)
-        : m_pages(pages)
-    {}
-    void draw(const Block &, double) override {}
-    bool pageBreak(const PageStart &next) override
-    {
-        m_pages.push_back(next);
-        return true;
-    }
-
-private:
-    std::vector<PageStart> &m_pages;
-};
-
-} // namespace
 
 ReportDocument::ReportDocument()
     : d(std::make_unique<Private>())
@@ -907,6 +1039,16 @@ QPageLayout ReportDocument::pageLayout() const
 int ReportDocument::pageCount() const
 {
     return int(d->pages.size());
+}
+
+bool ReportDocument::pageCountKnown() const
+{
+    return !d->measurer;
+}
+
+bool ReportDocument::countPages(int rows)
+{
+    return d->measure(rows);
 }
 
 QString ReportDocument::title() const
@@ -929,6 +1071,7 @@ void ReportDocument::print(QPagedPaintDevice &device) const
     if (!painter.begin(&device))
         throw ReportError(QStringLiteral("不能在打印设备上输出报表"));
     painter.scale(device.logicalDpiX() / double(LayoutDpi), device.logicalDpiY() / double(LayoutDpi));
+    d->measure(INT_MAX); // the footers need the page count
     Private::DeviceSink sink(*d, painter, device);
     d->walk({}, sink);
     d->drawMargins(painter, sink.page());
@@ -984,7 +1127,7 @@ ReportRenderer::ReportRenderer(const ReportTemplate &reportTemplate, TDataSet &r
         m_variables.insert(it.key().toLower(), it.value());
 }
 
-std::unique_ptr<ReportDocument> ReportRenderer::render(Rows rows)
+std::unique_ptr<ReportDocument> ReportRenderer::render(Rows rows, Measure measure)
 {
     if (!m_records.active())
         throw ReportError(QStringLiteral("报表的数据集没有打开"));
@@ -1030,11 +1173,9 @@ std::unique_ptr<ReportDocument> ReportRenderer::render(Rows rows)
                     d.fail(line.lineNo, QStringLiteral("数据中没有字段“%1”").arg(piece.text.mid(4)));
                 d.sumFields << name.mid(4);
             }
-    fields += d.sumFields;
-    if (rows == Rows::Streamed && !sortedInMemory(*listed))
-        d.rows = std::make_unique<StatementRows>(*listed, fields);
-    else
-        d.rows = std::make_unique<DataSetRows>(*listed, fields);
+    d.listed = listed;
+    d.rowFields = fields + d.sumFields;
+    d.streamed = rows == Rows::Streamed && !sortedInMemory(*listed);
     // Totals named above the band are needed before it is laid out; without
     // a band nothing else counts the rows.
     if (refersToTotals(early, m_variables) || (!d.bandData && refersToTotals(m_template.summary, m_variables)))
@@ -1054,8 +1195,14 @@ std::unique_ptr<ReportDocument> ReportRenderer::render(Rows rows)
         throw ReportError(QStringLiteral("报表模板 %1：页眉和页脚占去了大半页").arg(m_template.fileName));
 
     d.pages.push_back({});
-    MeasureSink sink(d.pages);
-    d.walk({}, sink);
+    d.measureSink = std::make_unique<MeasureSink>(d.pages);
+    d.measurer = std::make_unique<ReportDocument::Private::Walker>(d, *d.measureSink, PageStart{},
+                                                                  ReportDocument::Private::Walker::Measure);
+    if (measure == Measure::Whole)
+        d.measure(INT_MAX);
+    else
+        while (d.pages.size() < 2 && !d.measure(MeasureStep)) {
+        }
     return report;
 }
 

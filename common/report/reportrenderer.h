@@ -26,7 +26,13 @@ public:
     ReportDocument &operator=(const ReportDocument &) = delete;
 
     QPageLayout pageLayout() const;
+    // The pages found so far; all of them once pageCountKnown().
     int pageCount() const;
+    bool pageCountKnown() const;
+    // Measures on through up to `rows` more rows (blocks of the body); true
+    // once the page count is known. Until then the page count of the page
+    // footers shows as "…". Throws DbError when the rows cannot be read.
+    bool countPages(int rows);
     // The variable "title", if the program gave one.
     QString title() const;
 
@@ -34,8 +40,9 @@ public:
     // of the printable area. Throws DbError when the rows cannot be read.
     void paintPage(QPainter &painter, int page) const;
     // Draws every page on a printer or PDF writer that has pageLayout(),
-    // reading the rows once. Throws ReportError when the device cannot be
-    // painted on, DbError when the rows cannot be read.
+    // reading the rows once (after counting the pages, if that is not done).
+    // Throws ReportError when the device cannot be painted on, DbError when
+    // the rows cannot be read.
     void print(QPagedPaintDevice &device) const;
     // Throws ReportError when the file cannot be written.
     void writePdf(const QString &path) const;
@@ -62,13 +69,16 @@ public:
     // so no row is kept (for writing a whole report once); a data set sorted
     // in memory is still read through the data set, to keep its order.
     enum class Rows { DataSet, Streamed };
+    // How far render() measures: the whole report, or only until the first
+    // page is known (the preview counts the rest with countPages()).
+    enum class Measure { Whole, FirstPage };
 
     ReportRenderer(const ReportTemplate &reportTemplate, TDataSet &records, const QMap<QString, QVariant> &variables,
                    TDataSet *lines = nullptr);
 
-    // Measures the whole report once to find its pages. Throws ReportError
-    // for a reference the data cannot fill, DbError from the data layer.
-    std::unique_ptr<ReportDocument> render(Rows rows = Rows::DataSet);
+    // Measures the report to find its pages. Throws ReportError for a
+    // reference the data cannot fill, DbError from the data layer.
+    std::unique_ptr<ReportDocument> render(Rows rows = Rows::DataSet, Measure measure = Measure::Whole);
 
 private:
     const ReportTemplate &m_template;

@@ -250,8 +250,8 @@ private slots:
 
     // A long list is read row by row when it is written, through the data
     // set when the screen sorted it in memory; either way the pages break as
-    // in the preview and every row is there once, in display order, with
-    // wrapped cells and the totals of all rows.
+    // in the preview, counted a step at a time, and every row is there once,
+    // in display order, with wrapped cells and the totals of all rows.
     void longListStreams_data()
     {
         QTest::addColumn<bool>("sortedInMemory");
@@ -282,7 +282,15 @@ private slots:
                                                    "column = 年收入 | yinput | 6 | | 0.00\n"
                                                    "column = 客户名称 | custerm | 12\n"
                                                    "[summary]\nline = 合计 [sum:yinput]\n"));
-        const int previewPages = ReportRenderer(reportTemplate, customers, {}).render()->pageCount();
+        // The preview has its first page at once and counts the rest a few rows at a time.
+        const std::unique_ptr<ReportDocument> preview
+            = ReportRenderer(reportTemplate, customers, {}).render(ReportRenderer::Rows::DataSet,
+                                                                   ReportRenderer::Measure::FirstPage);
+        QVERIFY(!preview->pageCountKnown());
+        QVERIFY(preview->pageCount() >= 2); // at least the first page and where the second begins
+        while (!preview->countPages(7)) {
+        }
+        const int previewPages = preview->pageCount();
         const QString pdf = m_dir->filePath(QStringLiteral("long.pdf"));
         ReportRenderer(reportTemplate, customers, {}).render(ReportRenderer::Rows::Streamed)->writePdf(pdf);
         const QStringList pages = pdfPages(pdf);
