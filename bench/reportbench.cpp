@@ -1,5 +1,6 @@
 // Times the customer list report (custermbrow.frf):
 //   orvo_bench_report --server TARGET [--os-auth] [--rebuild] [--customers 2038,100000] [--runs 3]
+//                     [--grab FILE.png]
 // With --rebuild the database is made afresh for every count (the SQLite file,
 // or the database orvo on the PostgreSQL server, dropped first) from the
 // project's schema and filled by orvo_bench_fill; without it the database is
@@ -51,7 +52,7 @@ void say(const QString &text)
 int usage()
 {
     say(QStringLiteral("usage: orvo_bench_report --server TARGET [--os-auth] [--rebuild] [--customers N,N...] "
-                       "[--runs R]\nwithout --os-auth, \"login=...\" and \"password=...\" lines are read from "
+                       "[--runs R] [--grab FILE.png]\nwithout --os-auth, \"login=...\" and \"password=...\" lines are read from "
                        "standard input"));
     return 2;
 }
@@ -161,10 +162,13 @@ public:
             QCoreApplication::processEvents();
         countMs = double(m_clock.nsecsElapsed()) / 1e6;
         pages = report.pageCount();
+        if (!grabFile.isEmpty() && !dialog.grab().save(grabFile))
+            say(QStringLiteral("warning: %1 not written").arg(grabFile));
         dialog.hide();
         return QDialog::Rejected;
     }
 
+    QString grabFile; // a picture of the window once the pages are counted
     double countMs = 0;
     double firstPageMs = 0;
     int pages = 0;
@@ -205,7 +209,7 @@ void openList(TDataSet &customers)
     customers.open();
 }
 
-bool measure(TdmMain &dm, int runs, const QString &pdfPath)
+bool measure(TdmMain &dm, int runs, const QString &pdfPath, const QString &grabFile)
 {
     Series firstPage{QStringLiteral("preview, first page shown (ms)"), {}};
     Series count{QStringLiteral("preview, page count known (ms)"), {}};
@@ -223,6 +227,7 @@ bool measure(TdmMain &dm, int runs, const QString &pdfPath)
             QElapsedTimer clock;
             clock.start();
             PreviewTimer timer(clock);
+            timer.grabFile = grabFile;
             if (!ShowReport(ListTemplate, customers, Variables, timer, nullptr) || timer.failed)
                 return false;
             count.values << timer.countMs;
@@ -292,7 +297,7 @@ int main(int argc, char *argv[])
             }
             TdmMain dm;
             dm.open(target.params);
-            if (!measure(dm, runs, pdfPath))
+            if (!measure(dm, runs, pdfPath, bench::OptionValue(arguments, QStringLiteral("--grab"))))
                 return 1;
         }
     } catch (const DbError &error) {

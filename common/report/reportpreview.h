@@ -30,8 +30,8 @@ public:
     double zoom() const { return m_zoom; }
     void zoomIn(double factor);
     void zoomOut(double factor);
-    // More pages were found, or all of them: the pages drawn before show
-    // no page count and are drawn again.
+    // More pages were found. Once all are, the pages drawn before (whose
+    // footers could not show the page count yet) are drawn again.
     void pagesCounted();
 
 signals:

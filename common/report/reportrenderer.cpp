@@ -171,7 +171,6 @@ QString FormatReportValue(const QVariant &value, const QString &format)
     return plainText(value);
 }
 
-
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -179,7 +178,7 @@ namespace {
 constexpr double LineGap = 2;      // under a text line
 constexpr int MeasureStep = 50;    // blocks measured at a time while the first page is sought
 constexpr int UnknownTotal = -1;   // the page count while it is being measured
-constexpr int MaxKnownHeights = 4096; // cell heights remembered for each column
+constexpr int MaxKnownCells = 512; // band cells remembered for each column
 constexpr double CardPadding = 4;  // inside a cell of a card
 constexpr double BandPadding = 3;  // inside a cell of the band
 const QColor RuleStrong(0x60, 0x60, 0x60);
@@ -196,7 +195,7 @@ struct Block
     struct Text
     {
         QPointF at;
-        std::unique_ptr<QTextLayout> layout;
+        std::shared_ptr<const QTextLayout> layout;
     };
     struct Rule
     {
@@ -224,7 +223,13 @@ struct Block
             painter.drawLine(rule.line);
         }
         painter.restore();
-    }
+    }};
+
+// A cell of the band: its height, and its text laid out (none when empty).
+struct BandCell
+{
+    double height = 0;
+    std::shared_ptr<const QTextLayout> layout;
 };
 
 // Text wrapped into a box `width` wide; `height` receives the height of its lines.
@@ -462,7 +467,7 @@ struct ReportDocument::Private
     QList<MarginLine> footer;
     QList<double> columnX; // left edges of the band's columns, and the right edge
     QList<Qt::Alignment> columnAlign;
-    mutable QList<QHash<QString, double>> cellHeights; // by column, by text
+    mutable QList<QHash<QString, BandCell>> cells; // by column, by text
     std::vector<PageStart> pages; // where each page begins, as far as measured
     class Walker;
     std::unique_ptr<MeasureSink> measureSink;
@@ -703,50 +708,66 @@ struct ReportDocument::Private
         return block;
     }
 
-    Block bandCells(const QStringList &texts, const QFont &cellFont, bool centred) const
+    // The column headings, centred and bold.
+    Block headingCells(const QStringList &texts) const
     {
+        QFont bold = font;
+        bold.setBold(true);
         Block block;
         for (qsizetype i = 0; i < texts.size(); ++i) {
             const double x = columnX.at(i);
             double height = 0;
             block.texts.push_back({QPointF(x + BandPadding, BandPadding),
-                                   layOut(texts.at(i), cellFont, device, columnX.at(i + 1) - x - 2 * BandPadding,
-                                          centred ? Qt::AlignHCenter : columnAlign.at(i), height)});
+                                   layOut(texts.at(i), bold, device, columnX.at(i + 1) - x - 2 * BandPadding,
+                                          Qt::AlignHCenter, height)});
             block.height = qMax(block.height, height + 2 * BandPadding);
         }
         return block;
     }
 
-    // The height of a row of the band without drawing it. Values repeat in
-    // a list (types, cities, states), so cell heights are remembered.
+    // A cell of the band laid out. Values repeat in a list (types, cities,
+    // states), so cells are remembered by their text and shaped once.
+    BandCell bandCell(qsizetype column, const QString &text) const
+    {
+        QHash<QString, BandCell> &known = cells[column];
+        if (const auto it = known.constFind(text); it != known.constEnd())
+            return it.value();
+        if (known.size() >= MaxKnownCells)
+            known.clear();
+        BandCell cell;
+        std::unique_ptr<QTextLayout> layout
+            = layOut(text, font, device, columnX.at(column + 1) - columnX.at(column) - 2 * BandPadding,
+                     columnAlign.at(column), cell.height);
+        if (!text.isEmpty())
+            cell.layout = std::move(layout);
+        known.insert(text, cell);
+        return cell;
+    }
+
+    QString cellText(const RowSource &rows, qsizetype column) const
+    {
+        return FormatReportValue(rows.value(int(column)), reportTemplate.columns.at(column).format);
+    }
+
+    // The height of a row of the band, without drawing it.
     double rowHeight(const RowSource &rows) const
     {
         double height = 0;
-        const QList<ReportColumn> &columns = reportTemplate.columns;
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            const QString text = FormatReportValue(rows.value(int(i)), columns.at(i).format);
-            QHash<QString, double> &known = cellHeights[i];
-            auto it = known.constFind(text);
-            if (it == known.constEnd()) {
-                if (known.size() >= MaxKnownHeights)
-                    known.clear();
-                double cell = 0;
-                layOut(text, font, device, columnX.at(i + 1) - columnX.at(i) - 2 * BandPadding, columnAlign.at(i),
-                       cell);
-                it = known.insert(text, cell);
-            }
-            height = qMax(height, it.value() + 2 * BandPadding);
-        }
-        return height;
+        for (qsizetype i = 0; i < reportTemplate.columns.size(); ++i)
+            height = qMax(height, bandCell(i, cellText(rows, i)).height);
+        return height + 2 * BandPadding;
     }
 
     Block rowBlock(const RowSource &rows, int row) const
     {
-        QStringList texts;
-        const QList<ReportColumn> &columns = reportTemplate.columns;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            texts << FormatReportValue(rows.value(int(i)), columns.at(i).format);
-        Block block = bandCells(texts, font, false);
+        Block block;
+        for (qsizetype i = 0; i < reportTemplate.columns.size(); ++i) {
+            const BandCell cell = bandCell(i, cellText(rows, i));
+            if (cell.layout)
+                block.texts.push_back({QPointF(columnX.at(i) + BandPadding, BandPadding), cell.layout});
+            block.height = qMax(block.height, cell.height);
+        }
+        block.height += 2 * BandPadding;
         const double width = page.width();
         if (row % 2)
             block.fills.emplace_back(QRectF(0, 0, width, block.height), StripeFill);
@@ -773,10 +794,8 @@ struct ReportDocument::Private
             headings << column.header;
         }
         columnX << page.width();
-        cellHeights.resize(columns.size());
-        QFont bold = font;
-        bold.setBold(true);
-        heading = bandCells(headings, bold, true);
+        cells.resize(columns.size());
+        heading = headingCells(headings);
         const double width = page.width();
         heading.fills.insert(heading.fills.begin(), std::make_pair(QRectF(0, 0, width, heading.height), HeadingFill));
         heading.rules.push_back({QLineF(0, 0, width, 0), 0.8, RuleStrong});
