@@ -26,9 +26,9 @@ namespace {
 
 constexpr double ZoomStep = 1.25;
 constexpr int PageGap = 12;    // pixels around and between the pages
-constexpr int PagesKept = 2;   // drawn pages kept above and below the view
+constexpr int PagesKept = 1;   // drawn pages kept above and below the view
 constexpr double MinZoom = 0.1;
-constexpr double MaxZoom = 8;
+constexpr double MaxZoom = 4; // a drawn A4 page is some 30 MB there
 constexpr int CountStep = 500; // rows measured between two turns of the event loop
 
 QString pdfFileName(const QString &title)
