@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QProcess>
 #include <QRawFont>
@@ -476,13 +477,16 @@ private slots:
         }
     }
 
-    // The screens name the bare file; the preview saves through the seam.
+    // The screens name the bare file; the preview opens before it has
+    // counted its pages and saves through the seam.
     void previewFromTheCurrentFolder()
     {
         TdmMain &dm = m_db->dm();
         addCustomer(dm, QStringLiteral("000000000001"), QStringLiteral("金陵精密模具有限公司"));
+        for (int i = 2; i <= 120; ++i)
+            addCustomer(dm, QStringLiteral("%1").arg(i, 12, 10, QLatin1Char('0')), QStringLiteral("测试客户%1号").arg(i));
         TDataSet customers(dm);
-        customers.setCommandText(QStringLiteral("SELECT * FROM custerminfo"));
+        customers.setCommandText(QStringLiteral("SELECT * FROM custerminfo ORDER BY idnum"));
         customers.open();
         QVERIFY(QFile::copy(shippedTemplate(QStringLiteral("custermbrow.frf")),
                             m_dir->filePath(QStringLiteral("custermbrow.frf"))));
@@ -492,14 +496,21 @@ private slots:
 
         test::ScriptedMessages messages;
         QStringList captions;
+        bool countedWhenShown = true;
         int previewPages = 0;
         messages.dialogAnswers << [&](QDialog &dialog) {
             auto &preview = dynamic_cast<TfrmReportPreview &>(dialog);
             for (QAction *action : {preview.actZoomIn(), preview.actZoomOut(), preview.actPrint(), preview.actSavePdf(),
                                     preview.actClose()})
                 captions << action->text();
-            previewPages = preview.preview()->pageCount();
+            // Shown with its first page; the rest are counted while the window is open.
+            countedWhenShown = preview.report().pageCountKnown();
             preview.preview()->grab(); // draws the pages in view; a failure would be said
+            QElapsedTimer clock;
+            clock.start();
+            while (!preview.report().pageCountKnown() && clock.elapsed() < 10000)
+                QCoreApplication::processEvents();
+            previewPages = preview.report().pageCountKnown() ? preview.preview()->pageCount() : -1;
             preview.actSavePdf()->trigger();
             return int(QDialog::Rejected);
         };
@@ -517,11 +528,15 @@ private slots:
         QVERIFY2(messages.said.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
         QCOMPARE(captions, QStringList({QStringLiteral("放大"), QStringLiteral("缩小"), QStringLiteral("打印"),
                                         QStringLiteral("保存为PDF"), QStringLiteral("关闭")}));
-        QCOMPARE(previewPages, 1);
+        QVERIFY(!countedWhenShown);
+        QVERIFY(previewPages > 1);
         QVERIFY(QFileInfo(saved).size() > 0);
         const QStringList pages = pdfPages(saved);
-        if (!pages.isEmpty())
+        if (!pages.isEmpty()) {
+            QCOMPARE(pages.size(), previewPages);
             QVERIFY(pages.first().contains(QStringLiteral("金陵精密模具有限公司")));
+            QVERIFY(squeezed(pages.last()).contains(QStringLiteral("共120位客户")));
+        }
     }
 
 private:
