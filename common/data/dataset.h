@@ -58,6 +58,8 @@ public:
     void setOpenFilter(OpenFilter filter) { m_openFilter = std::move(filter); }
     // What the last opening ran, the filter applied.
     Statement openedStatement() const { return m_opened; }
+    // The statement that reads every row in the order shown (the sort included).
+    Statement listingStatement() const { return {m_window.listingSql(), m_opened.params}; }
 
     // Throws DbError; stays closed when the statement is refused or an
     // afterOpen or currentChanged handler throws (the exception is passed on).

@@ -4,7 +4,6 @@
 #include "common/data/dmmain.h"
 #include "common/data/fieldformat.h"
 
-#include <QSqlField>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -92,6 +91,13 @@ void RowWindow::close()
     m_sortKeys.clear();
     m_keyColumns.clear();
     endResetModel();
+}
+
+QString RowWindow::listingSql() const
+{
+    if (!keyed() && m_sortKeys.isEmpty())
+        return m_sql;
+    return QStringLiteral("SELECT * FROM ") + wrapped() + orderClause(Direction::Forward);
 }
 
 QString RowWindow::wrapped() const
@@ -207,9 +213,7 @@ void RowWindow::readFirstPage()
 void RowWindow::readEveryRow()
 {
     // Without a sort the statement's own order stands.
-    const QString sql =
-        m_sortKeys.isEmpty() ? m_sql : QStringLiteral("SELECT * FROM ") + wrapped() + orderClause(Direction::Forward);
-    QSqlQuery query = m_dm.exec(sql, m_params);
+    QSqlQuery query = m_dm.exec(listingSql(), m_params);
     m_record = query.record();
     std::vector<Row> rows = readOut(query, 0);
     m_count = int(rows.size());

@@ -53,6 +53,9 @@ public:
     // and keeps the order it had.
     void sortBy(const QList<SortKey> &keys);
 
+    // The statement that reads every row in the order shown.
+    QString listingSql() const;
+
     // The fields of the rows, without values.
     QSqlRecord record() const { return m_record; }
     QSqlRecord recordAt(int row) const;

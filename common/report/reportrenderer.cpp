@@ -2,28 +2,28 @@
 
 #include "common/data/dataset.h"
 #include "common/data/dmmain.h"
+#include "common/data/dberror.h"
 #include "common/data/fieldformat.h"
+#include "common/data/sqlitefunctions.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
+#include <QHash>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextDocumentFragment>
-#include <QTextFrame>
-#include <QTextLength>
-#include <QTextTable>
-#include <QTextTableCell>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTextLayout>
 
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace orvo {
 
@@ -76,17 +76,13 @@ const QLocale &chineseLocale()
     return locale;
 }
 
-// Escaped text that keeps its line breaks and runs of blanks.
-QString htmlText(const QString &text)
+// Text as a text layout shows it: line breaks kept, tabs as blanks.
+QString displayText(QString text)
 {
-    QString html = text.toHtmlEscaped();
-    html.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    html.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
-    html.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    html.replace(QLatin1String("  "), QLatin1String(" &nbsp;"));
-    if (html.startsWith(QLatin1Char(' ')))
-        html.replace(0, 1, QLatin1String("&nbsp;"));
-    return html;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return text;
 }
 
 QDateTime asDateTime(const QVariant &value)
@@ -140,99 +136,6 @@ bool truthy(const QVariant &value)
     return text == QLatin1String("true") || text == QLatin1String("t") || text == QLatin1String("yes");
 }
 
-// A table of the body and the column widths it must keep.
-struct TableWidths
-{
-    QList<QTextLength> columns;
-    int headerRows = 0;
-    bool rowRules = false; // rules between the rows only, no column lines
-};
-
-QString lineStyle(const ReportLine &line)
-{
-    QString style = QStringLiteral("margin-top:0; margin-bottom:2pt;");
-    if (line.pointSize > 0)
-        style += QStringLiteral(" font-size:%1pt;").arg(line.pointSize);
-    if (line.bold)
-        style += QStringLiteral(" font-weight:bold;");
-    if (line.italic)
-        style += QStringLiteral(" font-style:italic;");
-    return style;
-}
-
-QString alignName(Qt::Alignment alignment)
-{
-    if (alignment & Qt::AlignHCenter)
-        return QStringLiteral("center");
-    if (alignment & Qt::AlignRight)
-        return QStringLiteral("right");
-    return QStringLiteral("left");
-}
-
-// One line of a title, header, summary, footer or card; its parts are HTML already.
-QString lineHtml(const ReportLine &line, const QStringList &parts, QList<TableWidths> *tables)
-{
-    QString html;
-    const QString style = lineStyle(line);
-    if (parts.size() <= 1) {
-        const QString text = parts.isEmpty() || parts.first().isEmpty() ? QStringLiteral("&nbsp;") : parts.first();
-        html = QStringLiteral("<p align=\"%1\" style=\"%2\">%3</p>").arg(alignName(line.alignment), style, text);
-    } else {
-        static const QStringList aligns2 = {QStringLiteral("left"), QStringLiteral("right")};
-        static const QStringList aligns3 = {QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right")};
-        const QStringList &aligns = parts.size() == 2 ? aligns2 : aligns3;
-        TableWidths widths;
-        html = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" border=\"0\"><tr>");
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            const double share = 100.0 / double(parts.size());
-            widths.columns << QTextLength(QTextLength::PercentageLength, share);
-            html += QStringLiteral("<td width=\"%1%\" align=\"%2\"><p style=\"%3\">%4</p></td>")
-                        .arg(share, 0, 'f', 2)
-                        .arg(aligns.at(i), style, parts.at(i));
-        }
-        html += QStringLiteral("</tr></table>");
-        if (tables)
-            *tables << widths;
-    }
-    if (line.rule)
-        html += QStringLiteral("<hr/>");
-    return html;
-}
-
-// A piece of a page header or footer: fixed text, or the page number or count.
-struct MarginPiece
-{
-    QString html;
-    enum Kind { Text, Page, Pages } kind = Text;
-    QString format;
-};
-
-struct MarginLine
-{
-    ReportLine style;
-    QList<QList<MarginPiece>> parts;
-};
-
-QString marginHtml(const QList<MarginLine> &lines, int page, int pages)
-{
-    QString html;
-    for (const MarginLine &line : lines) {
-        QStringList parts;
-        for (const QList<MarginPiece> &part : line.parts) {
-            QString text;
-            for (const MarginPiece &piece : part) {
-                if (piece.kind == MarginPiece::Text)
-                    text += piece.html;
-                else
-                    text += htmlText(FormatReportValue(piece.kind == MarginPiece::Page ? page : pages, piece.format));
-            }
-            parts << text;
-        }
-        html += lineHtml(line.style, parts, nullptr);
-    }
-    return html;
-}
-
 } // namespace
 
 QStringList PrintFontFamilies()
@@ -269,36 +172,310 @@ QString FormatReportValue(const QVariant &value, const QString &format)
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+constexpr double LineGap = 2;      // under a text line
+constexpr int MeasureStep = 50;    // blocks measured at a time while the first page is sought
+constexpr int UnknownTotal = -1;   // the page count while it is being measured
+constexpr int MaxKnownCells = 512; // band cells remembered for each column
+constexpr double CardPadding = 4;  // inside a cell of a card
+constexpr double BandPadding = 3;  // inside a cell of the band
+const QColor RuleStrong(0x60, 0x60, 0x60);
+const QColor RuleLight(0xb0, 0xb0, 0xb0);
+const QColor CardGrid(0xa0, 0xa0, 0xa0);
+const QColor CardLabel(0xee, 0xee, 0xee);
+const QColor HeadingFill(0xe4, 0xe4, 0xe4);
+const QColor StripeFill(0xf6, 0xf6, 0xf6);
+
+// A piece of the body laid out for drawing: its texts, fills and rules, placed
+// relative to its top.
+struct Block
+{
+    struct Text
+    {
+        QPointF at;
+        std::shared_ptr<const QTextLayout> layout;
+    };
+    struct Rule
+    {
+        QLineF line;
+        double width;
+        QColor color;
+    };
+
+    double height = 0;
+    std::vector<std::pair<QRectF, QColor>> fills;
+    std::vector<Text> texts;
+    std::vector<Rule> rules;
+
+    void draw(QPainter &painter, double top) const
+    {
+        painter.save();
+        painter.translate(0, top);
+        for (const auto &[rect, color] : fills)
+            painter.fillRect(rect, color);
+        painter.setPen(Qt::black);
+        for (const Text &text : texts)
+            text.layout->draw(&painter, text.at);
+        for (const Rule &rule : rules) {
+            painter.setPen(QPen(rule.color, rule.width));
+            painter.drawLine(rule.line);
+        }
+        painter.restore();
+    }};
+
+// A cell of the band: its height, and its text laid out (none when empty).
+struct BandCell
+{
+    double height = 0;
+    std::shared_ptr<const QTextLayout> layout;
+};
+
+// Text wrapped into a box `width` wide; `height` receives the height of its lines.
+std::unique_ptr<QTextLayout> layOut(const QString &text, const QFont &font, const QPaintDevice &device, double width,
+                                    Qt::Alignment alignment, double &height)
+{
+    auto layout = std::make_unique<QTextLayout>(displayText(text), font, &device);
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setUseDesignMetrics(true);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    height = 0;
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(qMax(1.0, width));
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout->endLayout();
+    return layout;
+}
+
+bool isTotal(const QString &name)
+{
+    return name == QLatin1String("count") || name.startsWith(QLatin1String("sum:"));
+}
+
+// A piece of a page header or footer: fixed text, or the page number or count.
+struct MarginPiece
+{
+    QString text;
+    enum Kind { Text, Page, Pages } kind = Text;
+    QString format;
+};
+
+struct MarginLine
+{
+    ReportLine style;
+    QList<QList<MarginPiece>> parts;
+};
+
+// Where a page begins: the first item of the title and card, the first row
+// of the band, or the first line of the summary.
+struct PageStart
+{
+    enum Phase { Lead, Band, Summary } phase = Lead;
+    int index = 0;
+};
+
+// The rows of the band, read forward from any row.
+class RowSource
+{
+public:
+    virtual ~RowSource() = default;
+    // The next row read is `row` (counted from 0).
+    virtual void seek(int row) = 0;
+    virtual bool next() = 0;
+    // The value of the i-th of the fields the source was made for.
+    virtual QVariant value(int i) const = 0;
+};
+
+class DataSetRows : public RowSource
+{
+public:
+    DataSetRows(TDataSet &data, const QStringList &fields)
+        : m_data(data)
+        , m_fields(fields)
+    {}
+    void seek(int row) override { m_row = row - 1; }
+
+    // The data set reads its rows a page at a time, as the grid does.
+    bool next() override { return ++m_row < m_data.recordCount(); }
+    QVariant value(int i) const override { return m_data.valueAt(m_row, m_fields.at(i)); }
+
+private:
+    TDataSet &m_data;
+    QStringList m_fields;
+    int m_row = -1;
+};
+
+// The data set's statement run again forward-only: the driver keeps no rows
+// (on PostgreSQL they arrive one at a time), so a long list costs no memory.
+// Nothing else may run on the connection while it is read: the PostgreSQL
+// driver would drop the rest of the result.
+class StatementRows : public RowSource
+{
+public:
+    StatementRows(TDataSet &data, const QStringList &fields)
+        : m_data(data)
+        , m_fields(fields)
+    {}
+
+    void seek(int row) override
+    {
+        TdmMain &dm = m_data.dm();
+        const TDataSet::Statement statement = m_data.listingStatement();
+        const QString sql = dm.engine() == Engine::SQLite ? AdaptStatementForSqlite(statement.sql) : statement.sql;
+        m_query = QSqlQuery(dm.cnnMain());
+        m_query.setForwardOnly(true);
+        bool ok = false;
+        if (statement.params.isEmpty()) {
+            ok = m_query.exec(sql);
+        } else if (m_query.prepare(sql)) {
+            for (const QVariant &value : statement.params)
+                m_query.addBindValue(value);
+            ok = m_query.exec();
+        }
+        if (!ok)
+            throw DbError(m_query.lastError());
+        const QSqlRecord record = m_query.record();
+        m_columns.clear();
+        for (const QString &field : m_fields) {
+            const int column = record.indexOf(field);
+            if (column < 0)
+                throw DbError(QStringLiteral("字段不存在：%1").arg(field));
+            m_columns << column;
+        }
+        for (int skipped = 0; skipped < row && m_query.next(); ++skipped) {
+        }
+    }
+
+    bool next() override
+    {
+        if (m_query.next())
+            return true;
+        if (m_query.lastError().isValid())
+            throw DbError(m_query.lastError());
+        m_query.finish();
+        return false;
+    }
+
+    QVariant value(int i) const override { return m_query.value(m_columns.at(i)); }
+
+private:
+    TDataSet &m_data;
+    QStringList m_fields;
+    QSqlQuery m_query;
+    QList<int> m_columns;
+};
+
+// The row count and the sums of the band, the same on every page.
+struct Totals
+{
+    bool ready = false;
+    int count = 0;
+    QList<double> sums; // by the order of ReportDocument::Private::sumFields
+
+    void reset(qsizetype sumCount)
+    {
+        count = 0;
+        sums.fill(0, sumCount);
+    }
+
+    void add(const RowSource &rows, int firstSum)
+    {
+        ++count;
+        for (qsizetype i = 0; i < sums.size(); ++i) {
+            bool ok = false;
+            const double value = rows.value(firstSum + int(i)).toDouble(&ok);
+            if (ok)
+                sums[i] += value;
+        }
+    }
+};
+
+// Receives the body as it is walked through: blocks to draw, page breaks.
+class PageSink
+{
+public:
+    virtual ~PageSink() = default;
+    virtual void draw(const Block &block, double top) = 0;
+    // The page ends before `next`; false stops the walk there.
+    virtual bool pageBreak(const PageStart &next) = 0;
+};
+
+// Finds where the pages begin; draws nothing.
+class MeasureSink : public PageSink
+{
+public:
+    explicit MeasureSink(std::vector<PageStart> &pages)
+        : m_pages(pages)
+    {}
+    void draw(const Block &, double) override {}
+    bool pageBreak(const PageStart &next) override
+    {
+        m_pages.push_back(next);
+        return true;
+    }
+
+private:
+    std::vector<PageStart> &m_pages;
+};
+
+} // namespace
+
 struct ReportDocument::Private
 {
-    PointDevice device; // before the documents that are laid out on it
+    PointDevice device;
+    ReportTemplate reportTemplate;
+    QMap<QString, QVariant> variables; // by lower-case name
+    TDataSet *records = nullptr;
+    TDataSet *bandData = nullptr; // null without [columns]
     QPageLayout layout;
     QFont font;
-    QTextDocument body;
-    QList<MarginLine> header;
-    QList<MarginLine> footer;
     QString title;
     QSizeF page; // the printable part of the page, points
     double headerHeight = 0;
     double footerHeight = 0;
 
-    void prepare(QTextDocument &document) const
+    QStringList sumFields; // lower case, in the order of Totals::sums
+    Totals totals;
+    TDataSet *listed = nullptr; // what the band lists, or the records without a band
+    QStringList rowFields;      // the band's columns, then the sum fields
+    bool streamed = false;      // rows read again forward-only, not through the data set
+    std::optional<QString> organisation;
+
+    std::vector<Block> lead; // title and card
+    Block heading;
+    Block bandEnd;
+    std::vector<Block> summary; // made once the totals are known
+    QList<MarginLine> header;
+    QList<MarginLine> footer;
+    QList<double> columnX; // left edges of the band's columns, and the right edge
+    QList<Qt::Alignment> columnAlign;
+    mutable QList<QHash<QString, BandCell>> cells; // by column, by text
+    std::vector<PageStart> pages; // where each page begins, as far as measured
+    class Walker;
+    std::unique_ptr<MeasureSink> measureSink;
+    std::unique_ptr<Walker> measurer; // while the page count is not known
+
+    std::unique_ptr<RowSource> makeRows() const
     {
-        document.documentLayout()->setPaintDevice(const_cast<PointDevice *>(&device));
-        document.setUseDesignMetrics(true);
-        document.setDocumentMargin(0);
-        document.setDefaultFont(font);
+        if (streamed)
+            return std::make_unique<StatementRows>(*listed, rowFields);
+        return std::make_unique<DataSetRows>(*listed, rowFields);
     }
 
-    double heightOf(const QString &html) const
+    [[noreturn]] void fail(int lineNo, const QString &what) const
     {
-        if (html.isEmpty())
-            return 0;
-        QTextDocument document;
-        prepare(document);
-        document.setHtml(html);
-        document.setTextWidth(page.width());
-        return document.size().height();
+        const QString file
+            = reportTemplate.fileName.isEmpty() ? QStringLiteral("(未命名)") : reportTemplate.fileName;
+        throw ReportError(QStringLiteral("报表模板 %1 第 %2 行：%3").arg(file, QString::number(lineNo), what));
+    }
+
+    int bandLineNo() const
+    {
+        return reportTemplate.columns.isEmpty() ? 0 : reportTemplate.columns.first().lineNo;
     }
 
     double bodyHeight() const
@@ -307,18 +484,549 @@ struct ReportDocument::Private
                - (footerHeight > 0 ? GapPt : 0);
     }
 
-    void drawMargin(QPainter &painter, const QString &html, double top) const
+    double bodyTop() const { return headerHeight > 0 ? headerHeight + GapPt : 0; }
+
+    QFont lineFont(const ReportLine &line) const
     {
-        if (html.isEmpty())
+        QFont result = font;
+        if (line.pointSize > 0)
+            result.setPointSizeF(line.pointSize);
+        result.setBold(line.bold);
+        result.setItalic(line.italic);
+        return result;
+    }
+
+    // --- filling -----------------------------------------------------------
+
+    QString reference(const ReportPiece &piece, int lineNo)
+    {
+        const QString name = piece.text.toLower();
+        if (const auto it = variables.constFind(name); it != variables.constEnd())
+            return FormatReportValue(it.value(), piece.format);
+        if (name == QLatin1String("count")) {
+            Q_ASSERT(totals.ready);
+            return FormatReportValue(totals.count, piece.format);
+        }
+        if (name.startsWith(QLatin1String("sum:"))) {
+            Q_ASSERT(totals.ready);
+            return sumText(piece.text.mid(4), piece.format);
+        }
+        if (name == QLatin1String("date"))
+            return FormatReportValue(QDate::currentDate(),
+                                     piece.format.isEmpty() ? QStringLiteral("yyyy-MM-dd") : piece.format);
+        if (name == QLatin1String("time"))
+            return FormatReportValue(QDateTime::currentDateTime(),
+                                     piece.format.isEmpty() ? QStringLiteral("hh:mm") : piece.format);
+        if (name == QLatin1String("organisation"))
+            return organisationName();
+        if (records->hasField(piece.text))
+            return FormatReportValue(records->value(piece.text), piece.format);
+        fail(lineNo, QStringLiteral("不知道 [%1] 是什么：它不是程序给出的变量、数据的字段或内置名称").arg(piece.text));
+    }
+
+    QString text(const ReportText &pieces, int lineNo)
+    {
+        QString result;
+        for (const ReportPiece &piece : pieces)
+            result += piece.reference ? reference(piece, lineNo) : piece.text;
+        return result;
+    }
+
+    QStringList parts(const ReportLine &line)
+    {
+        QStringList result;
+        for (const ReportText &part : line.parts)
+            result << text(part, line.lineNo);
+        return result;
+    }
+
+    QString sumText(const QString &field, const QString &format) const
+    {
+        const double total = totals.sums.value(sumFields.indexOf(field.toLower()));
+        QString shown = format;
+        if (shown.isEmpty()) {
+            for (const ReportColumn &column : reportTemplate.columns)
+                if (column.field.compare(field, Qt::CaseInsensitive) == 0
+                    && ReportFormatKindOf(column.format) == ReportFormatKind::Number)
+                    shown = column.format;
+        }
+        return FormatReportValue(total, shown.isEmpty() ? QStringLiteral("0.##") : shown);
+    }
+
+    QString organisationName()
+    {
+        if (!organisation) {
+            const QVariant name = records->dm().selectValue(QStringLiteral("SELECT dwmc FROM xtsydw LIMIT 1"));
+            organisation = name.isNull() ? QString() : name.toString();
+        }
+        return *organisation;
+    }
+
+    bool isVariable(const QString &name) const { return variables.contains(name); }
+
+    QList<MarginLine> margin(const QList<ReportLine> &lines)
+    {
+        QList<MarginLine> result;
+        for (const ReportLine &line : lines) {
+            MarginLine filled{line, {}};
+            for (const ReportText &part : line.parts) {
+                QList<MarginPiece> pieces;
+                for (const ReportPiece &piece : part) {
+                    const QString name = piece.text.toLower();
+                    if (piece.reference && !isVariable(name) && name == QLatin1String("page"))
+                        pieces << MarginPiece{{}, MarginPiece::Page, piece.format};
+                    else if (piece.reference && !isVariable(name) && name == QLatin1String("pages"))
+                        pieces << MarginPiece{{}, MarginPiece::Pages, piece.format};
+                    else
+                        pieces << MarginPiece{text({piece}, line.lineNo), MarginPiece::Text, {}};
+                }
+                filled.parts << pieces;
+            }
+            result << filled;
+        }
+        return result;
+    }
+
+    // --- laying out --------------------------------------------------------
+
+    Block lineBlock(const ReportLine &line, const QStringList &texts) const
+    {
+        const QFont lineFont = this->lineFont(line);
+        const double width = page.width();
+        Block block;
+        double textHeight = 0;
+        if (texts.size() <= 1) {
+            double height = 0;
+            block.texts.push_back({{}, layOut(texts.value(0), lineFont, device, width,
+                                              line.alignment & Qt::AlignHorizontal_Mask, height)});
+            textHeight = height;
+        } else {
+            static const QList<Qt::Alignment> two = {Qt::AlignLeft, Qt::AlignRight};
+            static const QList<Qt::Alignment> three = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+            const QList<Qt::Alignment> &aligns = texts.size() == 2 ? two : three;
+            const double share = width / double(texts.size());
+            for (qsizetype i = 0; i < texts.size(); ++i) {
+                double height = 0;
+                block.texts.push_back(
+                    {QPointF(share * double(i), 0), layOut(texts.at(i), lineFont, device, share, aligns.at(i), height)});
+                textHeight = qMax(textHeight, height);
+            }
+        }
+        block.height = textHeight + LineGap;
+        if (line.rule) {
+            const double y = block.height + 1;
+            block.rules.push_back({QLineF(0, y, width, y), 0.6, RuleStrong});
+            block.height += 5;
+        }
+        return block;
+    }
+
+    Block marginBlock(const QList<MarginLine> &lines, int pageNo, int pageTotal) const
+    {
+        Block block;
+        for (const MarginLine &line : lines) {
+            QStringList texts;
+            for (const QList<MarginPiece> &part : line.parts) {
+                QString text;
+                for (const MarginPiece &piece : part) {
+                    if (piece.kind == MarginPiece::Text)
+                        text += piece.text;
+                    else if (piece.kind == MarginPiece::Pages && pageTotal == UnknownTotal)
+                        text += QStringLiteral("…");
+                    else
+                        text += FormatReportValue(piece.kind == MarginPiece::Page ? pageNo : pageTotal, piece.format);
+                }
+                texts << text;
+            }
+            append(block, lineBlock(line.style, texts));
+        }
+        return block;
+    }
+
+    static void append(Block &to, Block &&block)
+    {
+        const double top = to.height;
+        for (auto &[rect, color] : block.fills)
+            to.fills.emplace_back(rect.translated(0, top), color);
+        for (Block::Text &text : block.texts)
+            to.texts.push_back({text.at + QPointF(0, top), std::move(text.layout)});
+        for (const Block::Rule &rule : block.rules)
+            to.rules.push_back({rule.line.translated(0, top), rule.width, rule.color});
+        to.height += block.height;
+    }
+
+    // A row of the card: label and value pairs in a ruled grid of `columns` pairs.
+    Block cardRow(const ReportCardItem &item, int columns)
+    {
+        const double width = page.width();
+        const double labelWidth = width * qMin(14.0, 40.0 / columns) / 100.0;
+        const double valueWidth = width / columns - labelWidth;
+        Block block;
+        QList<double> edges{0};
+        QList<QRectF> labels;
+        for (qsizetype i = 0; i < item.pairs.size(); ++i) {
+            const ReportCardPair &pair = item.pairs.at(i);
+            if (!records->hasField(pair.field))
+                fail(item.lineNo, QStringLiteral("数据中没有字段“%1”").arg(pair.field));
+            const double x = double(i) * (labelWidth + valueWidth);
+            const double valueEnd = i + 1 == item.pairs.size() ? width : x + labelWidth + valueWidth;
+            double labelHeight = 0;
+            double valueHeight = 0;
+            block.texts.push_back({QPointF(x + CardPadding, CardPadding),
+                                   layOut(pair.label, font, device, labelWidth - 2 * CardPadding, Qt::AlignLeft,
+                                          labelHeight)});
+            block.texts.push_back(
+                {QPointF(x + labelWidth + CardPadding, CardPadding),
+                 layOut(FormatReportValue(records->value(pair.field), pair.format), font, device,
+                        valueEnd - x - labelWidth - 2 * CardPadding, Qt::AlignLeft, valueHeight)});
+            block.height = qMax(block.height, qMax(labelHeight, valueHeight) + 2 * CardPadding);
+            labels << QRectF(x, 0, labelWidth, 0);
+            edges << x + labelWidth << valueEnd;
+        }
+        for (QRectF &label : labels) {
+            label.setHeight(block.height);
+            block.fills.emplace_back(label, CardLabel);
+        }
+        block.rules.push_back({QLineF(0, 0, width, 0), 0.8, CardGrid});
+        block.rules.push_back({QLineF(0, block.height, width, block.height), 0.8, CardGrid});
+        for (const double x : edges)
+            block.rules.push_back({QLineF(x, 0, x, block.height), 0.8, CardGrid});
+        return block;
+    }
+
+    // The column headings, centred and bold.
+    Block headingCells(const QStringList &texts) const
+    {
+        QFont bold = font;
+        bold.setBold(true);
+        Block block;
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const double x = columnX.at(i);
+            double height = 0;
+            block.texts.push_back({QPointF(x + BandPadding, BandPadding),
+                                   layOut(texts.at(i), bold, device, columnX.at(i + 1) - x - 2 * BandPadding,
+                                          Qt::AlignHCenter, height)});
+            block.height = qMax(block.height, height + 2 * BandPadding);
+        }
+        return block;
+    }
+
+    // A cell of the band laid out. Values repeat in a list (types, cities,
+    // states), so cells are remembered by their text and shaped once.
+    BandCell bandCell(qsizetype column, const QString &text) const
+    {
+        QHash<QString, BandCell> &known = cells[column];
+        if (const auto it = known.constFind(text); it != known.constEnd())
+            return it.value();
+        if (known.size() >= MaxKnownCells)
+            known.clear();
+        BandCell cell;
+        std::unique_ptr<QTextLayout> layout
+            = layOut(text, font, device, columnX.at(column + 1) - columnX.at(column) - 2 * BandPadding,
+                     columnAlign.at(column), cell.height);
+        if (!text.isEmpty())
+            cell.layout = std::move(layout);
+        known.insert(text, cell);
+        return cell;
+    }
+
+    QString cellText(const RowSource &rows, qsizetype column) const
+    {
+        return FormatReportValue(rows.value(int(column)), reportTemplate.columns.at(column).format);
+    }
+
+    // The height of a row of the band, without drawing it.
+    double rowHeight(const RowSource &rows) const
+    {
+        double height = 0;
+        for (qsizetype i = 0; i < reportTemplate.columns.size(); ++i)
+            height = qMax(height, bandCell(i, cellText(rows, i)).height);
+        return height + 2 * BandPadding;
+    }
+
+    Block rowBlock(const RowSource &rows, int row) const
+    {
+        Block block;
+        for (qsizetype i = 0; i < reportTemplate.columns.size(); ++i) {
+            const BandCell cell = bandCell(i, cellText(rows, i));
+            if (cell.layout)
+                block.texts.push_back({QPointF(columnX.at(i) + BandPadding, BandPadding), cell.layout});
+            block.height = qMax(block.height, cell.height);
+        }
+        block.height += 2 * BandPadding;
+        const double width = page.width();
+        if (row % 2)
+            block.fills.emplace_back(QRectF(0, 0, width, block.height), StripeFill);
+        block.rules.push_back({QLineF(0, block.height, width, block.height), 0.4, RuleLight});
+        return block;
+    }
+
+    void prepareBand()
+    {
+        const QList<ReportColumn> &columns = reportTemplate.columns;
+        double total = 0;
+        for (const ReportColumn &column : columns)
+            total += column.width;
+        double x = 0;
+        QStringList headings;
+        for (const ReportColumn &column : columns) {
+            columnX << x;
+            x += page.width() * column.width / total;
+            Qt::Alignment alignment = column.alignment;
+            if (!alignment)
+                alignment
+                    = ReportFormatKindOf(column.format) == ReportFormatKind::Number ? Qt::AlignRight : Qt::AlignLeft;
+            columnAlign << alignment;
+            headings << column.header;
+        }
+        columnX << page.width();
+        cells.resize(columns.size());
+        heading = headingCells(headings);
+        const double width = page.width();
+        heading.fills.insert(heading.fills.begin(), std::make_pair(QRectF(0, 0, width, heading.height), HeadingFill));
+        heading.rules.push_back({QLineF(0, 0, width, 0), 0.8, RuleStrong});
+        heading.rules.push_back({QLineF(0, heading.height, width, heading.height), 0.8, RuleStrong});
+        bandEnd.rules.push_back({QLineF(0, 0, width, 0), 0.8, RuleStrong});
+    }
+
+    void prepareLead()
+    {
+        for (const ReportLine &line : reportTemplate.title)
+            lead.push_back(lineBlock(line, parts(line)));
+        int columns = 0;
+        for (const ReportCardItem &item : reportTemplate.card)
+            columns = qMax(columns, int(item.pairs.size()));
+        for (const ReportCardItem &item : reportTemplate.card)
+            lead.push_back(item.isLine ? lineBlock(item.line, parts(item.line)) : cardRow(item, columns));
+    }
+
+    void prepareSummary()
+    {
+        if (!summary.empty() || reportTemplate.summary.isEmpty())
             return;
-        QTextDocument document;
-        prepare(document);
-        document.setHtml(html);
-        document.setTextWidth(page.width());
-        painter.save();
-        painter.translate(0, top);
-        document.drawContents(&painter, QRectF(QPointF(0, 0), document.size()));
-        painter.restore();
+        for (const ReportLine &line : reportTemplate.summary)
+            summary.push_back(lineBlock(line, parts(line)));
+    }
+
+    // Reads the whole band for its count and sums, without laying anything out.
+    void countRows()
+    {
+        const std::unique_ptr<RowSource> rows = makeRows();
+        RowSource &source = *rows;
+        source.seek(0);
+        totals.reset(sumFields.size());
+        while (source.next())
+            totals.add(source, int(reportTemplate.columns.size()));
+        totals.ready = true;
+    }
+
+    // --- walking through the pages -------------------------------------------
+
+    // Lays the body out from a page start on, page by page, and can pause
+    // between blocks. The band's heading is drawn above its first row and
+    // again at the top of every page the band goes on to. A block taller than
+    // a page gets a page of its own.
+    class Walker
+    {
+    public:
+        enum Result { Ended, Stopped, Paused };
+
+        // Measuring walks draw no rows and add up the band's totals unless
+        // they are known.
+        enum Mode { Measure, Draw };
+
+        Walker(Private &d, PageSink &sink, const PageStart &from, Mode mode)
+            : m_d(d)
+            , m_sink(sink)
+            , m_at(from)
+            , m_measuring(mode == Measure)
+            , m_counting(m_measuring && !d.totals.ready)
+        {}
+
+        // Places up to `budget` blocks; Stopped when the sink ends the walk.
+        Result run(int budget)
+        {
+            for (; budget > 0; --budget) {
+                switch (m_at.phase) {
+                case PageStart::Lead:
+                    if (m_at.index >= int(m_d.lead.size())) {
+                        m_at = {PageStart::Band, 0};
+                    } else if (!place(m_d.lead[m_at.index], m_at)) {
+                        return Stopped;
+                    } else {
+                        ++m_at.index;
+                    }
+                    break;
+                case PageStart::Band:
+                    if (!m_d.bandData)
+                        m_at = {PageStart::Summary, 0};
+                    else if (!bandRow())
+                        return Stopped;
+                    break;
+                case PageStart::Summary:
+                    // A page drawn while the rows are still counted ends
+                    // here; it is drawn again once the totals are known.
+                    if (!m_d.totals.ready)
+                        return Ended;
+                    m_d.prepareSummary();
+                    if (m_at.index >= int(m_d.summary.size()))
+                        return Ended;
+                    if (!place(m_d.summary[m_at.index], m_at))
+                        return Stopped;
+                    ++m_at.index;
+                    break;
+                }
+            }
+            return Paused;
+        }
+
+    private:
+        bool fits(double height) const { return m_y == 0 || m_y + height <= m_d.bodyHeight(); }
+
+        bool place(const Block &block, const PageStart &here)
+        {
+            if (!fits(block.height)) {
+                if (!m_sink.pageBreak(here))
+                    return false;
+                m_y = 0;
+            }
+            m_sink.draw(block, m_y);
+            m_y += block.height;
+            return true;
+        }
+
+        // The next row of the band, or the band's end; false when the sink
+        // ends the walk.
+        bool bandRow()
+        {
+            if (!m_rows) {
+                m_rows = m_d.makeRows();
+                m_rows->seek(m_at.index);
+                if (m_counting)
+                    m_d.totals.reset(m_d.sumFields.size());
+            }
+            const int row = m_at.index;
+            if (!m_rows->next()) {
+                m_rows.reset();
+                if (m_counting)
+                    m_d.totals.ready = true;
+                m_at = {PageStart::Summary, 0};
+                if (row == 0)
+                    return place(m_d.heading, {PageStart::Band, 0});
+                m_sink.draw(m_d.bandEnd, m_y);
+                return true;
+            }
+            if (m_counting)
+                m_d.totals.add(*m_rows, int(m_d.reportTemplate.columns.size()));
+            std::optional<Block> block;
+            if (!m_measuring)
+                block = m_d.rowBlock(*m_rows, row);
+            const double height = block ? block->height : m_d.rowHeight(*m_rows);
+            bool withHeading = row == 0 || m_y == 0;
+            if (!fits(height + (withHeading ? m_d.heading.height : 0))) {
+                if (!m_sink.pageBreak(m_at))
+                    return false;
+                m_y = 0;
+                withHeading = true;
+            }
+            if (withHeading) {
+                m_sink.draw(m_d.heading, m_y);
+                m_y += m_d.heading.height;
+            }
+            if (block)
+                m_sink.draw(*block, m_y);
+            m_y += height;
+            ++m_at.index;
+            return true;
+        }
+
+        Private &m_d;
+        PageSink &m_sink;
+        PageStart m_at;
+        bool m_measuring;
+        bool m_counting;
+        double m_y = 0;
+        std::unique_ptr<RowSource> m_rows;
+    };
+
+    void walk(const PageStart &from, PageSink &sink)
+    {
+        Walker walker(*this, sink, from, Walker::Draw);
+        while (walker.run(INT_MAX) == Walker::Paused) {
+        }
+    }
+
+    // Measures on for up to `budget` blocks; true once the page count is known.
+    bool measure(int budget)
+    {
+        if (!measurer)
+            return true;
+        if (measurer->run(budget) == Walker::Paused)
+            return false;
+        measurer.reset();
+        return true;
+    }
+
+    // Draws the body's blocks of one page, below the page header.
+    class PainterSink : public PageSink
+    {
+    public:
+        PainterSink(const Private &d, QPainter &painter)
+            : m_d(d)
+            , m_painter(painter)
+        {}
+
+        void draw(const Block &block, double top) override
+        {
+            const double bottom = m_d.bodyHeight();
+            if (top + block.height <= bottom) {
+                block.draw(m_painter, m_d.bodyTop() + top);
+                return;
+            }
+            // Taller than the page: cut at the page footer.
+            m_painter.save();
+            m_painter.setClipRect(QRectF(0, m_d.bodyTop(), m_d.page.width(), bottom));
+            block.draw(m_painter, m_d.bodyTop() + top);
+            m_painter.restore();
+        }
+
+        bool pageBreak(const PageStart &) override { return false; }
+
+    protected:
+        const Private &m_d;
+        QPainter &m_painter;
+    };
+
+    // Every page in turn on a printer or PDF writer.
+    class DeviceSink : public PainterSink
+    {
+    public:
+        DeviceSink(const Private &d, QPainter &painter, QPagedPaintDevice &device)
+            : PainterSink(d, painter)
+            , m_device(device)
+        {}
+
+        bool pageBreak(const PageStart &) override
+        {
+            m_d.drawMargins(m_painter, m_page);
+            if (!m_device.newPage())
+                throw ReportError(QStringLiteral("不能在打印设备上输出报表"));
+            ++m_page;
+            return true;
+        }
+
+        int page() const { return m_page; }
+
+    private:
+        QPagedPaintDevice &m_device;
+        int m_page = 1;
+    };
+
+    void drawMargins(QPainter &painter, int pageNo) const
+    {
+        const int total = measurer ? UnknownTotal : int(pages.size());
+        marginBlock(header, pageNo, total).draw(painter, 0);
+        marginBlock(footer, pageNo, total).draw(painter, page.height() - footerHeight);
     }
 };
 
@@ -333,29 +1041,33 @@ QPageLayout ReportDocument::pageLayout() const
     return d->layout;
 }
 
-QTextDocument &ReportDocument::body() const
-{
-    return d->body;
-}
-
 int ReportDocument::pageCount() const
 {
-    return d->body.pageCount();
+    return int(d->pages.size());
 }
 
-QString ReportDocument::headerHtml(int page) const
+bool ReportDocument::pageCountKnown() const
 {
-    return marginHtml(d->header, page, pageCount());
+    return !d->measurer;
 }
 
-QString ReportDocument::footerHtml(int page) const
+bool ReportDocument::countPages(int rows)
 {
-    return marginHtml(d->footer, page, pageCount());
+    return d->measure(rows);
 }
 
 QString ReportDocument::title() const
 {
     return d->title;
+}
+
+void ReportDocument::paintPage(QPainter &painter, int page) const
+{
+    if (page < 1 || page > pageCount())
+        return;
+    d->drawMargins(painter, page);
+    Private::PainterSink sink(*d, painter);
+    d->walk(d->pages.at(page - 1), sink);
 }
 
 void ReportDocument::print(QPagedPaintDevice &device) const
@@ -364,19 +1076,10 @@ void ReportDocument::print(QPagedPaintDevice &device) const
     if (!painter.begin(&device))
         throw ReportError(QStringLiteral("不能在打印设备上输出报表"));
     painter.scale(device.logicalDpiX() / double(LayoutDpi), device.logicalDpiY() / double(LayoutDpi));
-    const double bodyTop = d->headerHeight > 0 ? d->headerHeight + GapPt : 0;
-    const double bodyHeight = d->bodyHeight();
-    const int pages = pageCount();
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            device.newPage();
-        d->drawMargin(painter, headerHtml(page + 1), 0);
-        painter.save();
-        painter.translate(0, bodyTop - page * bodyHeight);
-        d->body.drawContents(&painter, QRectF(0, page * bodyHeight, d->page.width(), bodyHeight));
-        painter.restore();
-        d->drawMargin(painter, footerHtml(page + 1), d->page.height() - d->footerHeight);
-    }
+    d->measure(INT_MAX); // the footers need the page count
+    Private::DeviceSink sink(*d, painter, device);
+    d->walk({}, sink);
+    d->drawMargins(painter, sink.page());
     painter.end();
 }
 
@@ -398,285 +1101,23 @@ void ReportDocument::writePdf(const QString &path) const
 
 namespace {
 
-// Fills references and fields for one rendering.
-class Filler
+bool refersToTotals(const QList<ReportLine> &lines, const QMap<QString, QVariant> &variables)
 {
-public:
-    Filler(const ReportTemplate &reportTemplate, TDataSet &records, TDataSet *lines,
-           const QMap<QString, QVariant> &variables)
-        : m_template(reportTemplate)
-        , m_records(records)
-        , m_lines(lines)
-        , m_variables(variables)
-    {}
-
-    [[noreturn]] void fail(int lineNo, const QString &what) const
-    {
-        const QString file = m_template.fileName.isEmpty() ? QStringLiteral("(未命名)") : m_template.fileName;
-        throw ReportError(QStringLiteral("报表模板 %1 第 %2 行：%3").arg(file, QString::number(lineNo), what));
-    }
-
-    TDataSet &band(int lineNo)
-    {
-        if (m_template.bandData == ReportTemplate::BandData::Records)
-            return m_records;
-        if (!m_lines)
-            fail(lineNo, QStringLiteral("模板要列出明细（data = lines），程序没有给出明细数据"));
-        return *m_lines;
-    }
-
-    int bandLineNo() const { return m_template.columns.isEmpty() ? 0 : m_template.columns.first().lineNo; }
-
-    int bandCount()
-    {
-        if (m_template.columns.isEmpty())
-            return m_records.recordCount();
-        return band(bandLineNo()).recordCount();
-    }
-
-    void checkField(TDataSet &data, const QString &field, int lineNo) const
-    {
-        if (!data.hasField(field))
-            fail(lineNo, QStringLiteral("数据中没有字段“%1”").arg(field));
-    }
-
-    // The value a reference stands for, formatted and escaped.
-    QString reference(const ReportPiece &piece, int lineNo)
-    {
-        const QString name = piece.text.toLower();
-        if (const auto it = m_variables.constFind(name); it != m_variables.constEnd())
-            return htmlText(FormatReportValue(it.value(), piece.format));
-        if (name == QLatin1String("count"))
-            return htmlText(FormatReportValue(bandCount(), piece.format));
-        if (name.startsWith(QLatin1String("sum:")))
-            return htmlText(sum(piece.text.mid(4), piece.format, lineNo));
-        if (name == QLatin1String("date"))
-            return htmlText(FormatReportValue(QDate::currentDate(),
-                                              piece.format.isEmpty() ? QStringLiteral("yyyy-MM-dd") : piece.format));
-        if (name == QLatin1String("time"))
-            return htmlText(FormatReportValue(QDateTime::currentDateTime(),
-                                              piece.format.isEmpty() ? QStringLiteral("hh:mm") : piece.format));
-        if (name == QLatin1String("organisation"))
-            return htmlText(organisation());
-        if (m_records.hasField(piece.text))
-            return htmlText(FormatReportValue(m_records.value(piece.text), piece.format));
-        fail(lineNo, QStringLiteral("不知道 [%1] 是什么：它不是程序给出的变量、数据的字段或内置名称").arg(piece.text));
-    }
-
-    QString text(const ReportText &pieces, int lineNo)
-    {
-        QString html;
-        for (const ReportPiece &piece : pieces)
-            html += piece.reference ? reference(piece, lineNo) : htmlText(piece.text);
-        return html;
-    }
-
-    QString line(const ReportLine &line, QList<TableWidths> *tables)
-    {
-        QStringList parts;
+    for (const ReportLine &line : lines)
         for (const ReportText &part : line.parts)
-            parts << text(part, line.lineNo);
-        return lineHtml(line, parts, tables);
-    }
-
-    QList<MarginLine> margin(const QList<ReportLine> &lines)
-    {
-        QList<MarginLine> result;
-        for (const ReportLine &line : lines) {
-            MarginLine filled{line, {}};
-            for (const ReportText &part : line.parts) {
-                QList<MarginPiece> pieces;
-                for (const ReportPiece &piece : part) {
-                    const QString name = piece.text.toLower();
-                    if (piece.reference && !m_variables.contains(name) && name == QLatin1String("page"))
-                        pieces << MarginPiece{{}, MarginPiece::Page, piece.format};
-                    else if (piece.reference && !m_variables.contains(name) && name == QLatin1String("pages"))
-                        pieces << MarginPiece{{}, MarginPiece::Pages, piece.format};
-                    else
-                        pieces << MarginPiece{text({piece}, line.lineNo), MarginPiece::Text, {}};
-                }
-                filled.parts << pieces;
-            }
-            result << filled;
-        }
-        return result;
-    }
-
-    QString sum(const QString &field, const QString &format, int lineNo)
-    {
-        TDataSet &data = m_template.columns.isEmpty() ? m_records : band(lineNo);
-        checkField(data, field, lineNo);
-        double total = 0;
-        const int rows = data.recordCount();
-        for (int row = 0; row < rows; ++row) {
-            bool ok = false;
-            const double value = data.valueAt(row, field).toDouble(&ok);
-            if (ok)
-                total += value;
-        }
-        QString shown = format;
-        if (shown.isEmpty()) {
-            for (const ReportColumn &column : m_template.columns)
-                if (column.field.compare(field, Qt::CaseInsensitive) == 0
-                    && ReportFormatKindOf(column.format) == ReportFormatKind::Number)
-                    shown = column.format;
-        }
-        return FormatReportValue(total, shown.isEmpty() ? QStringLiteral("0.##") : shown);
-    }
-
-    QString organisation()
-    {
-        if (!m_organisation) {
-            const QVariant name = m_records.dm().selectValue(QStringLiteral("SELECT dwmc FROM xtsydw LIMIT 1"));
-            m_organisation = name.isNull() ? QString() : name.toString();
-        }
-        return *m_organisation;
-    }
-
-    QString card(QList<TableWidths> &tables)
-    {
-        int columns = 0;
-        for (const ReportCardItem &item : m_template.card)
-            columns = qMax(columns, int(item.pairs.size()));
-        const double labelShare = columns > 0 ? qMin(14.0, 40.0 / columns) : 0;
-        const double valueShare = columns > 0 ? (100.0 - labelShare * columns) / columns : 0;
-
-        QString html;
-        bool inTable = false;
-        const auto closeTable = [&] {
-            if (inTable)
-                html += QStringLiteral("</table>");
-            inTable = false;
-        };
-        for (const ReportCardItem &item : m_template.card) {
-            if (item.isLine) {
-                closeTable();
-                html += line(item.line, &tables);
-                continue;
-            }
-            if (!inTable) {
-                html += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"4\" "
-                                       "style=\"border-collapse:collapse; border-color:#a0a0a0;\">");
-                TableWidths widths;
-                for (int i = 0; i < columns; ++i)
-                    widths.columns << QTextLength(QTextLength::PercentageLength, labelShare)
-                                   << QTextLength(QTextLength::PercentageLength, valueShare);
-                tables << widths;
-                inTable = true;
-            }
-            html += QStringLiteral("<tr>");
-            for (qsizetype i = 0; i < item.pairs.size(); ++i) {
-                const ReportCardPair &pair = item.pairs.at(i);
-                checkField(m_records, pair.field, item.lineNo);
-                const int span = i + 1 == item.pairs.size() ? 1 + 2 * (columns - int(item.pairs.size())) : 1;
-                html += QStringLiteral("<td bgcolor=\"#eeeeee\">%1</td><td colspan=\"%2\">%3</td>")
-                            .arg(htmlText(pair.label), QString::number(span),
-                                 htmlText(FormatReportValue(m_records.value(pair.field), pair.format)));
-            }
-            html += QStringLiteral("</tr>");
-        }
-        closeTable();
-        return html;
-    }
-
-    QString columns(QList<TableWidths> &tables)
-    {
-        const QList<ReportColumn> &columns = m_template.columns;
-        TDataSet &data = band(bandLineNo());
-        for (const ReportColumn &column : columns)
-            checkField(data, column.field, column.lineNo);
-        double total = 0;
-        for (const ReportColumn &column : columns)
-            total += column.width;
-
-        TableWidths widths;
-        widths.headerRows = 1;
-        widths.rowRules = true;
-        QString html = QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
-                                      "style=\"border-collapse:collapse; border-color:#808080;\"><thead><tr>");
-        QStringList aligns;
-        for (const ReportColumn &column : columns) {
-            const double share = 100.0 * column.width / total;
-            widths.columns << QTextLength(QTextLength::PercentageLength, share);
-            Qt::Alignment alignment = column.alignment;
-            if (!alignment)
-                alignment
-                    = ReportFormatKindOf(column.format) == ReportFormatKind::Number ? Qt::AlignRight : Qt::AlignLeft;
-            aligns << alignName(alignment);
-            html += QStringLiteral("<th width=\"%1%\" align=\"center\" bgcolor=\"#e4e4e4\">%2</th>")
-                        .arg(share, 0, 'f', 2)
-                        .arg(htmlText(column.header));
-        }
-        html += QStringLiteral("</tr></thead>");
-        tables << widths;
-
-        const int rows = data.recordCount();
-        for (int row = 0; row < rows; ++row) {
-            html += row % 2 ? QStringLiteral("<tr bgcolor=\"#f6f6f6\">") : QStringLiteral("<tr>");
-            for (qsizetype i = 0; i < columns.size(); ++i) {
-                const ReportColumn &column = columns.at(i);
-                html += QStringLiteral("<td align=\"%1\">%2</td>")
-                            .arg(aligns.at(i),
-                                 htmlText(FormatReportValue(data.valueAt(row, column.field), column.format)));
-            }
-            html += QStringLiteral("</tr>");
-        }
-        html += QStringLiteral("</table>");
-        return html;
-    }
-
-private:
-    const ReportTemplate &m_template;
-    TDataSet &m_records;
-    TDataSet *m_lines;
-    const QMap<QString, QVariant> &m_variables;
-    std::optional<QString> m_organisation;
-};
-
-// A band that breaks across pages stretches its last row on the page down to
-// the page's foot; without column lines that stretch stays blank.
-void ruleRows(QTextTable *table, int headerRows)
-{
-    const QBrush strong(QColor(0x60, 0x60, 0x60));
-    const QBrush light(QColor(0xb0, 0xb0, 0xb0));
-    for (int row = 0; row < table->rows(); ++row) {
-        const bool heading = row < headerRows;
-        const bool last = row + 1 == table->rows();
-        for (int column = 0; column < table->columns(); ++column) {
-            QTextTableCell cell = table->cellAt(row, column);
-            QTextTableCellFormat format = cell.format().toTableCellFormat();
-            format.setLeftBorder(0);
-            format.setRightBorder(0);
-            format.setLeftBorderStyle(QTextFrameFormat::BorderStyle_None);
-            format.setRightBorderStyle(QTextFrameFormat::BorderStyle_None);
-            format.setTopBorder(heading ? 0.8 : 0);
-            format.setTopBorderBrush(strong);
-            format.setBottomBorder(heading || last ? 0.8 : 0.4);
-            format.setBottomBorderBrush(heading || last ? strong : light);
-            cell.setFormat(format);
-        }
-    }
+            for (const ReportPiece &piece : part)
+                if (piece.reference && !variables.contains(piece.text.toLower()) && isTotal(piece.text.toLower()))
+                    return true;
+    return false;
 }
 
-// HTML import leaves the width of a column that only spanned cells cover to
-// the content; the card must keep its label and value columns.
-void applyTableWidths(QTextDocument &document, const QList<TableWidths> &tables)
+QList<ReportLine> cardLines(const ReportTemplate &reportTemplate)
 {
-    qsizetype next = 0;
-    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
-        auto *table = qobject_cast<QTextTable *>(frame);
-        if (!table || next >= tables.size())
-            continue;
-        const TableWidths &widths = tables.at(next++);
-        QTextTableFormat format = table->format();
-        if (widths.columns.size() == table->columns())
-            format.setColumnWidthConstraints(widths.columns);
-        format.setHeaderRowCount(widths.headerRows);
-        table->setFormat(format);
-        if (widths.rowRules)
-            ruleRows(table, widths.headerRows);
-    }
-    Q_ASSERT(next == tables.size());
+    QList<ReportLine> lines;
+    for (const ReportCardItem &item : reportTemplate.card)
+        if (item.isLine)
+            lines << item.line;
+    return lines;
 }
 
 } // namespace
@@ -691,7 +1132,7 @@ ReportRenderer::ReportRenderer(const ReportTemplate &reportTemplate, TDataSet &r
         m_variables.insert(it.key().toLower(), it.value());
 }
 
-std::unique_ptr<ReportDocument> ReportRenderer::render()
+std::unique_ptr<ReportDocument> ReportRenderer::render(Rows rows, Measure measure)
 {
     if (!m_records.active())
         throw ReportError(QStringLiteral("报表的数据集没有打开"));
@@ -700,41 +1141,73 @@ std::unique_ptr<ReportDocument> ReportRenderer::render()
 
     std::unique_ptr<ReportDocument> report(new ReportDocument);
     ReportDocument::Private &d = *report->d;
+    d.reportTemplate = m_template;
+    d.variables = m_variables;
+    d.records = &m_records;
     d.layout = m_template.pageLayout();
     d.title = m_variables.value(QStringLiteral("title")).toString();
     d.font.setFamilies(m_template.page.fontFamilies + PrintFontFamilies());
     d.font.setPointSizeF(m_template.page.fontSize);
     d.page = d.layout.paintRect(QPageLayout::Point).size();
 
-    Filler filler(m_template, m_records, m_lines, m_variables);
-    QList<TableWidths> tables;
-    QString html = QStringLiteral("<html><body>");
-    for (const ReportLine &line : m_template.title)
-        html += filler.line(line, &tables);
-    if (!m_template.card.isEmpty())
-        html += filler.card(tables);
-    if (!m_template.columns.isEmpty())
-        html += filler.columns(tables);
-    for (const ReportLine &line : m_template.summary)
-        html += filler.line(line, &tables);
-    html += QStringLiteral("</body></html>");
+    // The data the band lists, or the records when there is no band.
+    TDataSet *listed = &m_records;
+    QStringList fields;
+    if (!m_template.columns.isEmpty()) {
+        if (m_template.bandData == ReportTemplate::BandData::Lines) {
+            if (!m_lines)
+                d.fail(d.bandLineNo(), QStringLiteral("模板要列出明细（data = lines），程序没有给出明细数据"));
+            listed = m_lines;
+        }
+        d.bandData = listed;
+        for (const ReportColumn &column : m_template.columns) {
+            if (!listed->hasField(column.field))
+                d.fail(column.lineNo, QStringLiteral("数据中没有字段“%1”").arg(column.field));
+            fields << column.field;
+        }
+    }
+    const QList<ReportLine> early = m_template.title + cardLines(m_template) + m_template.header + m_template.footer;
+    for (const ReportLine &line : early + m_template.summary)
+        for (const ReportText &part : line.parts)
+            for (const ReportPiece &piece : part) {
+                const QString name = piece.text.toLower();
+                if (!piece.reference || m_variables.contains(name) || !name.startsWith(QLatin1String("sum:"))
+                    || d.sumFields.contains(name.mid(4)))
+                    continue;
+                if (!listed->hasField(piece.text.mid(4)))
+                    d.fail(line.lineNo, QStringLiteral("数据中没有字段“%1”").arg(piece.text.mid(4)));
+                d.sumFields << name.mid(4);
+            }
+    d.listed = listed;
+    d.rowFields = fields + d.sumFields;
+    d.streamed = rows == Rows::Streamed;
+    // Totals named above the band are needed before it is laid out; without
+    // a band nothing else counts the rows.
+    if (refersToTotals(early, m_variables) || (!d.bandData && refersToTotals(m_template.summary, m_variables)))
+        d.countRows();
+    else if (!d.bandData)
+        d.totals.ready = true;
 
-    d.header = filler.margin(m_template.header);
-    d.footer = filler.margin(m_template.footer);
+    d.prepareLead();
+    if (d.bandData)
+        d.prepareBand();
+    d.header = d.margin(m_template.header);
+    d.footer = d.margin(m_template.footer);
     // Tall enough for the widest page numbers the report will have.
-    d.headerHeight = d.heightOf(marginHtml(d.header, 99999, 99999));
-    d.footerHeight = d.heightOf(marginHtml(d.footer, 99999, 99999));
+    d.headerHeight = d.marginBlock(d.header, 99999, 99999).height;
+    d.footerHeight = d.marginBlock(d.footer, 99999, 99999).height;
     if (d.bodyHeight() < d.page.height() / 4)
         throw ReportError(QStringLiteral("报表模板 %1：页眉和页脚占去了大半页").arg(m_template.fileName));
 
-    // Imported and adjusted without a layout, then laid out once, on the
-    // page, when it moves into the body.
-    QTextDocument source;
-    source.setHtml(html);
-    applyTableWidths(source, tables);
-    d.prepare(d.body);
-    d.body.setPageSize(QSizeF(d.page.width(), d.bodyHeight()));
-    QTextCursor(&d.body).insertFragment(QTextDocumentFragment(&source));
+    d.pages.push_back({});
+    d.measureSink = std::make_unique<MeasureSink>(d.pages);
+    d.measurer = std::make_unique<ReportDocument::Private::Walker>(d, *d.measureSink, PageStart{},
+                                                                  ReportDocument::Private::Walker::Measure);
+    if (measure == Measure::Whole)
+        d.measure(INT_MAX);
+    else
+        while (d.pages.size() < 2 && !d.measure(MeasureStep)) {
+        }
     return report;
 }
 

@@ -8,16 +8,16 @@
 #include <memory>
 
 class QPagedPaintDevice;
-class QTextDocument;
+class QPainter;
 
 namespace orvo {
 
 class TDataSet;
 
-// A filled report: the body (title, card, detail band, summary) as one HTML
-// document broken into pages, and the page header and footer drawn on every
-// page. Laid out once, in points, so the preview, the printer and the PDF
-// break the pages alike.
+// A filled report, kept as the positions where its pages begin rather than as
+// laid-out pages: a page is laid out and drawn when it is painted, so memory
+// stays bounded by a page whatever the number of rows. Everything is laid out
+// in points, so the preview, the printer and the PDF break the pages alike.
 class ReportDocument
 {
 public:
@@ -26,16 +26,23 @@ public:
     ReportDocument &operator=(const ReportDocument &) = delete;
 
     QPageLayout pageLayout() const;
-    QTextDocument &body() const;
+    // The pages found so far; all of them once pageCountKnown().
     int pageCount() const;
-    // Pages count from 1.
-    QString headerHtml(int page) const;
-    QString footerHtml(int page) const;
+    bool pageCountKnown() const;
+    // Measures on through up to `rows` more rows (blocks of the body); true
+    // once the page count is known. Until then the page count of the page
+    // footers shows as "…". Throws DbError when the rows cannot be read.
+    bool countPages(int rows);
     // The variable "title", if the program gave one.
     QString title() const;
 
-    // Draws every page on a printer or PDF writer that has pageLayout().
-    // Throws ReportError when the device cannot be painted on.
+    // Draws one page (counted from 1) in points, the origin at the top left
+    // of the printable area. Throws DbError when the rows cannot be read.
+    void paintPage(QPainter &painter, int page) const;
+    // Draws every page on a printer or PDF writer that has pageLayout(),
+    // reading the rows once (after counting the pages, if that is not done).
+    // Throws ReportError when the device cannot be painted on, DbError when
+    // the rows cannot be read.
     void print(QPagedPaintDevice &device) const;
     // Throws ReportError when the file cannot be written.
     void writePdf(const QString &path) const;
@@ -51,16 +58,27 @@ private:
 // for the detail band, the current row for a card and for field references,
 // plus the variables the screen supplies ("title" …). A card with lines (a
 // customer's contact persons, a document's lines) takes them from `lines`.
-// Every value is HTML-escaped, so data never becomes markup.
+// Every value is drawn as plain text, so data never becomes markup. The data
+// sets must outlive the document.
 class ReportRenderer
 {
 public:
+    // Where the rows of the band are read. DataSet: through the data set, as
+    // the grid shows them (random access, for the preview). Streamed: the
+    // data set's listing statement (its order included) is run again
+    // forward-only and read row by row, so no row is kept (for writing a
+    // whole report once).
+    enum class Rows { DataSet, Streamed };
+    // How far render() measures: the whole report, or only until the first
+    // page is known (the preview counts the rest with countPages()).
+    enum class Measure { Whole, FirstPage };
+
     ReportRenderer(const ReportTemplate &reportTemplate, TDataSet &records, const QMap<QString, QVariant> &variables,
                    TDataSet *lines = nullptr);
 
-    // Throws ReportError for a reference the data cannot fill, DbError from
-    // the data layer.
-    std::unique_ptr<ReportDocument> render();
+    // Measures the report to find its pages. Throws ReportError for a
+    // reference the data cannot fill, DbError from the data layer.
+    std::unique_ptr<ReportDocument> render(Rows rows = Rows::DataSet, Measure measure = Measure::Whole);
 
 private:
     const ReportTemplate &m_template;

@@ -18,10 +18,11 @@ bool templateExists(const QString &templateFile)
 }
 
 std::unique_ptr<ReportDocument> fill(const QString &templateFile, TDataSet &data, TDataSet *lines,
-                                     const QMap<QString, QVariant> &variables)
+                                     const QMap<QString, QVariant> &variables, ReportRenderer::Rows rows,
+                                     ReportRenderer::Measure measure)
 {
     const ReportTemplate reportTemplate = ReportTemplate::load(templateFile);
-    return ReportRenderer(reportTemplate, data, variables, lines).render();
+    return ReportRenderer(reportTemplate, data, variables, lines).render(rows, measure);
 }
 
 bool show(const QString &templateFile, TDataSet &data, TDataSet *lines, const QMap<QString, QVariant> &variables,
@@ -31,7 +32,8 @@ bool show(const QString &templateFile, TDataSet &data, TDataSet *lines, const QM
         return false;
     std::unique_ptr<ReportDocument> report;
     try {
-        report = fill(templateFile, data, lines, variables);
+        report = fill(templateFile, data, lines, variables, ReportRenderer::Rows::DataSet,
+                      ReportRenderer::Measure::FirstPage);
     } catch (const ReportError &error) {
         messages.ShowError(error.message());
         return false;
@@ -49,7 +51,8 @@ bool exportPdf(const QString &templateFile, TDataSet &data, TDataSet *lines, con
 {
     if (!templateExists(templateFile))
         return false;
-    fill(templateFile, data, lines, variables)->writePdf(pdfPath);
+    fill(templateFile, data, lines, variables, ReportRenderer::Rows::Streamed, ReportRenderer::Measure::Whole)
+        ->writePdf(pdfPath);
     return true;
 }
 

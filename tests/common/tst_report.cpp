@@ -10,14 +10,13 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
-#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRawFont>
 #include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTextDocument>
 
 using namespace orvo;
 
@@ -230,19 +229,114 @@ private slots:
         const QMap<QString, QVariant> variables = {{QStringLiteral("title"), QStringLiteral("客户<列表>")},
                                                    {QStringLiteral("maker"), QStringLiteral("王丽")}};
         const std::unique_ptr<ReportDocument> report = ReportRenderer(reportTemplate, customers, variables).render();
-        const QString text = report->body().toPlainText();
+        QCOMPARE(report->pageCount(), 1);
+        const QString pdf = m_dir->filePath(QStringLiteral("filled.pdf"));
+        report->writePdf(pdf);
+        const QStringList pages = pdfPages(pdf);
+        if (pages.isEmpty())
+            QSKIP("pdftotext is not installed (apt-get install poppler-utils)");
+        const QString text = squeezed(pages.join(QString()));
 
         QVERIFY2(text.contains(QStringLiteral("客户<列表>")), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("制表：王丽 [内部] | 单位：") + Organisation));
-        QVERIFY2(text.contains(Awkward), qPrintable(text)); // shown as typed, so none of it became markup
-        QVERIFY(!report->body().toHtml().contains(QStringLiteral("<script")));
-        QVERIFY(text.contains(QStringLiteral("O'Neil 贸易")));
+        QVERIFY(text.contains(squeezed(QStringLiteral("制表：王丽 [内部] | 单位：") + Organisation)));
+        QVERIFY2(text.contains(squeezed(Awkward)), qPrintable(text)); // shown as typed, so none of it became markup
+        QVERIFY(text.contains(QStringLiteral("O'Neil贸易")));
         QVERIFY(text.contains(QStringLiteral("12,345.68")));
-        QVERIFY(text.contains(QStringLiteral("共 3 位，年收入合计 15,945.68")));
+        QVERIFY(text.contains(QStringLiteral("共3位，年收入合计15,945.68")));
         const qsizetype third = text.indexOf(QStringLiteral("000000000003"));
         const qsizetype second = text.indexOf(QStringLiteral("000000000002"));
         const qsizetype first = text.indexOf(QStringLiteral("000000000001"));
         QVERIFY(third >= 0 && third < second && second < first);
+    }
+
+    // A long list is read row by row when it is written, in the statement's
+    // order or in the order the screen sorted it by; either way the pages break as
+    // in the preview, counted a step at a time, and every row is there once,
+    // in display order, with wrapped cells and the totals of all rows.
+    void longListStreams_data()
+    {
+        QTest::addColumn<bool>("sorted");
+        QTest::newRow("statement order") << false;
+        QTest::newRow("sorted by the screen") << true;
+    }
+    void longListStreams()
+    {
+        QFETCH(bool, sorted);
+        TdmMain &dm = m_db->dm();
+        constexpr int Rows = 160;
+        for (int i = 1; i <= Rows; ++i)
+            addCustomer(dm, QStringLiteral("%1").arg(i, 12, 10, QLatin1Char('0')),
+                        i % 7 ? QStringLiteral("测试客户%1号").arg(i)
+                              : QStringLiteral("测试客户%1号 名称很长的一家需要折行显示的贸易有限责任公司").arg(i),
+                        i);
+        TDataSet customers(dm);
+        customers.setCommandText(QStringLiteral("SELECT * FROM custerminfo ORDER BY idnum"));
+        customers.open();
+        if (sorted)
+            customers.sortBy({SortKey{customers.fieldIndex(QStringLiteral("idnum")), Qt::DescendingOrder}});
+
+        const ReportTemplate reportTemplate
+            = ReportTemplate::parse(QStringLiteral("[page]\nsize = A5\n"
+                                                   "[header]\nline = | 共 [count] 位 | 第 [page] 页 / 共 [pages] 页\n"
+                                                   "[columns]\n"
+                                                   "column = 编号 | idnum | 10\n"
+                                                   "column = 年收入 | yinput | 6 | | 0.00\n"
+                                                   "column = 客户名称 | custerm | 12\n"
+                                                   "[summary]\nline = 合计 [sum:yinput]\n"));
+        // The preview has its first page at once and counts the rest a few rows at a time.
+        const std::unique_ptr<ReportDocument> preview
+            = ReportRenderer(reportTemplate, customers, {}).render(ReportRenderer::Rows::DataSet,
+                                                                   ReportRenderer::Measure::FirstPage);
+        QVERIFY(!preview->pageCountKnown());
+        QVERIFY(preview->pageCount() >= 2); // at least the first page and where the second begins
+        while (!preview->countPages(7)) {
+        }
+        const int previewPages = preview->pageCount();
+        const QString pdf = m_dir->filePath(QStringLiteral("long.pdf"));
+        ReportRenderer(reportTemplate, customers, {}).render(ReportRenderer::Rows::Streamed)->writePdf(pdf);
+        const QStringList pages = pdfPages(pdf);
+        if (pages.isEmpty())
+            QSKIP("pdftotext is not installed (apt-get install poppler-utils)");
+        QVERIFY(pages.size() >= 3);
+        QCOMPARE(pages.size(), previewPages);
+        for (int page = 1; page <= pages.size(); ++page) {
+            const QString text = squeezed(pages.at(page - 1));
+            QVERIFY2(text.contains(QStringLiteral("共%1位").arg(Rows)), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("第%1页/共%2页").arg(page).arg(pages.size())), qPrintable(text));
+            QVERIFY(text.contains(QStringLiteral("客户名称")));
+        }
+        const QString all = pages.join(QString());
+        qsizetype previous = -1;
+        for (int n = 1; n <= Rows; ++n) {
+            const int i = sorted ? Rows + 1 - n : n;
+            const QRegularExpression idnum(QStringLiteral("\\b%1\\b").arg(i, 12, 10, QLatin1Char('0')));
+            const qsizetype at = all.indexOf(idnum);
+            QVERIFY2(at > previous, qPrintable(idnum.pattern()));
+            QVERIFY2(all.indexOf(idnum, at + 1) < 0, qPrintable(idnum.pattern()));
+            previous = at;
+        }
+        // The wrapped name goes on in the lines below its row, none of it cut off.
+        QVERIFY(squeezed(all).remove(QLatin1Char('\n')).contains(QStringLiteral("名称很长的一家需要折行显示的贸易有限责任公司")));
+        QVERIFY(squeezed(pages.last()).contains(QStringLiteral("合计%1").arg(Rows * (Rows + 1) / 2)));
+    }
+
+    // A band without rows still shows its headings and counts nothing.
+    void emptyList()
+    {
+        TDataSet customers(m_db->dm());
+        customers.setCommandText(QStringLiteral("SELECT * FROM custerminfo"));
+        customers.open();
+        const QString pdf = m_dir->filePath(QStringLiteral("empty.pdf"));
+        QVERIFY(ExportReportPdf(shippedTemplate(QStringLiteral("custermbrow.frf")), customers,
+                                {{QStringLiteral("title"), ListTitle}}, pdf));
+        const QStringList pages = pdfPages(pdf);
+        if (pages.isEmpty())
+            QSKIP("pdftotext is not installed (apt-get install poppler-utils)");
+        QCOMPARE(pages.size(), 1);
+        const QString text = squeezed(pages.first());
+        QVERIFY2(text.contains(QStringLiteral("客户名称")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("共0位客户")));
+        QVERIFY(text.contains(QStringLiteral("第1页/共1页")));
     }
 
     void unknownFieldIsNamed()
@@ -383,13 +477,16 @@ private slots:
         }
     }
 
-    // The screens name the bare file; the preview saves through the seam.
+    // The screens name the bare file; the preview opens before it has
+    // counted its pages and saves through the seam.
     void previewFromTheCurrentFolder()
     {
         TdmMain &dm = m_db->dm();
         addCustomer(dm, QStringLiteral("000000000001"), QStringLiteral("金陵精密模具有限公司"));
+        for (int i = 2; i <= 120; ++i)
+            addCustomer(dm, QStringLiteral("%1").arg(i, 12, 10, QLatin1Char('0')), QStringLiteral("测试客户%1号").arg(i));
         TDataSet customers(dm);
-        customers.setCommandText(QStringLiteral("SELECT * FROM custerminfo"));
+        customers.setCommandText(QStringLiteral("SELECT * FROM custerminfo ORDER BY idnum"));
         customers.open();
         QVERIFY(QFile::copy(shippedTemplate(QStringLiteral("custermbrow.frf")),
                             m_dir->filePath(QStringLiteral("custermbrow.frf"))));
@@ -399,14 +496,21 @@ private slots:
 
         test::ScriptedMessages messages;
         QStringList captions;
+        bool countedWhenShown = true;
         int previewPages = 0;
         messages.dialogAnswers << [&](QDialog &dialog) {
             auto &preview = dynamic_cast<TfrmReportPreview &>(dialog);
             for (QAction *action : {preview.actZoomIn(), preview.actZoomOut(), preview.actPrint(), preview.actSavePdf(),
                                     preview.actClose()})
                 captions << action->text();
-            preview.preview()->updatePreview();
-            previewPages = preview.preview()->pageCount();
+            // Shown with its first page; the rest are counted while the window is open.
+            countedWhenShown = preview.report().pageCountKnown();
+            preview.preview()->grab(); // draws the pages in view; a failure would be said
+            QElapsedTimer clock;
+            clock.start();
+            while (!preview.report().pageCountKnown() && clock.elapsed() < 10000)
+                QCoreApplication::processEvents();
+            previewPages = preview.report().pageCountKnown() ? preview.preview()->pageCount() : -1;
             preview.actSavePdf()->trigger();
             return int(QDialog::Rejected);
         };
@@ -424,11 +528,15 @@ private slots:
         QVERIFY2(messages.said.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
         QCOMPARE(captions, QStringList({QStringLiteral("放大"), QStringLiteral("缩小"), QStringLiteral("打印"),
                                         QStringLiteral("保存为PDF"), QStringLiteral("关闭")}));
-        QCOMPARE(previewPages, 1);
+        QVERIFY(!countedWhenShown);
+        QVERIFY(previewPages > 1);
         QVERIFY(QFileInfo(saved).size() > 0);
         const QStringList pages = pdfPages(saved);
-        if (!pages.isEmpty())
+        if (!pages.isEmpty()) {
+            QCOMPARE(pages.size(), previewPages);
             QVERIFY(pages.first().contains(QStringLiteral("金陵精密模具有限公司")));
+            QVERIFY(squeezed(pages.last()).contains(QStringLiteral("共120位客户")));
+        }
     }
 
 private:
