@@ -116,7 +116,8 @@ bool InsertWithNewNumber(TdmMain &dm, MessageSeam &messages, const NumberGenerat
         } catch (const DbError &error) {
             if (error.isUniqueViolation() && attempt < MaxNumberAttempts)
                 continue;
-            ReportRefusal(messages, error, RefusalText(error, failureText));
+            // The number is the program's, not typed: "choose another" would not help.
+            ReportRefusal(messages, error, RefusalText(error, failureText, failureText));
             return false;
         }
     }
