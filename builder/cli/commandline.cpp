@@ -155,7 +155,7 @@ int build(const Options &options, const QHash<QString, QString> &secrets)
     try {
         builder.Connect(target);
     } catch (const DbError &error) {
-        say(QStringLiteral("不能连接到%1服务器，请检查网络是否正常！").arg(options.server));
+        say(builder.ConnectFailureText());
         say(error.serverText());
         return 1;
     }
@@ -167,7 +167,7 @@ int build(const Options &options, const QHash<QString, QString> &secrets)
                 ServerLogins(database).Add(DemoOperator, demoPassword);
         });
     } catch (const DbError &error) {
-        say(QStringLiteral("系统数据库构造出错，请与开发商联系！"));
+        say(builder.BuildFailureText(error));
         say(error.serverText());
         return 1;
     }

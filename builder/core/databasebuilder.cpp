@@ -7,6 +7,7 @@
 #include "common/data/transaction.h"
 #include "common/util/helpers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -95,8 +96,10 @@ void TDatabaseBuilder::removeEmptyCreatedFile()
 void TDatabaseBuilder::runBatches(const QString &script, const QString &extraScript, const Finish &finish)
 {
     Transaction transaction(m_dm);
+    m_step = Step::Batches;
     for (const QString &batch : SplitBatches(script) + SplitBatches(extraScript))
         m_dm.execBatch(batch);
+    m_step = Step::Logins;
     if (finish)
         finish(m_dm);
     transaction.commit();
@@ -106,10 +109,29 @@ void TDatabaseBuilder::Build(const QString &script, const QString &extraScript, 
 {
     if (!Connected())
         throw DbError(QStringLiteral("没有连接到数据库服务器"));
+    m_step = Step::Batches;
     if (m_base.engine == Engine::SQLite)
         runBatches(script, extraScript, finish);
     else
         buildPostgres(script, extraScript, finish);
+}
+
+QString TDatabaseBuilder::ConnectFailureText() const
+{
+    if (m_base.engine == Engine::SQLite) {
+        const QFileInfo file(m_base.sqliteFile);
+        if (!file.absoluteDir().exists())
+            return QStringLiteral("数据库文件所在的文件夹不存在：%1").arg(QDir::toNativeSeparators(file.absolutePath()));
+    }
+    return QStringLiteral("不能连接到%1服务器，请检查网络是否正常！").arg(m_target.server);
+}
+
+QString TDatabaseBuilder::BuildFailureText(const DbError &error) const
+{
+    if (error.isDuplicate())
+        return m_step == Step::Logins ? QStringLiteral("系统数据库构造出错：登录名已经存在！")
+                                      : QStringLiteral("系统数据库构造出错：数据库已经存在！");
+    return QStringLiteral("系统数据库构造出错，请与开发商联系！");
 }
 
 QString PlainDatabaseNameText()

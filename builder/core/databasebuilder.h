@@ -7,6 +7,7 @@
 #include <functional>
 
 namespace orvo {
+class DbError;
 class TdmMain;
 }
 
@@ -59,7 +60,18 @@ public:
     // as administrator.
     static void SetFirstLogin(TdmMain &dm, const QString &password);
 
+    // What the user is told when Connect failed: a missing folder for the
+    // database file plainly, else that the server cannot be reached.
+    QString ConnectFailureText() const;
+    // What the user is told when Build failed: that the database or a login
+    // exists already, when the server's refusal says so; else to contact the
+    // maker. The server's own text is for the error output.
+    QString BuildFailureText(const DbError &error) const;
+
 private:
+    // The part of a build that ran last: the script's batches or the logins.
+    enum class Step { Batches, Logins };
+
     ConnectionParams paramsFor(const QString &database) const;
     void runBatches(const QString &script, const QString &extraScript, const Finish &finish);
     void buildPostgres(const QString &script, const QString &extraScript, const Finish &finish);
@@ -70,6 +82,7 @@ private:
     ConnectionParams m_base;
     QString m_databaseName = QStringLiteral("orvo");
     bool m_createdFile = false;
+    Step m_step = Step::Batches;
 };
 
 } // namespace orvo::builder

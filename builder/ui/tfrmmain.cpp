@@ -149,8 +149,7 @@ void TfrmMain::btnConnectionClick()
         m_builder->Connect(target);
     } catch (const DbError &error) {
         m_btnBuild->setEnabled(false);
-        ReportRefusal(m_messages, error, QStringLiteral("不能连接到%1服务器，请检查网络是否正常！").arg(server),
-                      RefusalBox::Plain);
+        ReportRefusal(m_messages, error, m_builder->ConnectFailureText(), RefusalBox::Plain);
         return;
     }
     m_btnBuild->setEnabled(true);
@@ -167,7 +166,7 @@ bool TfrmMain::askFirstLoginPassword(QString &password)
     return true;
 }
 
-bool TfrmMain::runBuild(const QString &script, const QString &saPassword)
+QString TfrmMain::runBuild(const QString &script, const QString &saPassword)
 {
     TfrmBusy busy;
     hide();
@@ -175,10 +174,10 @@ bool TfrmMain::runBuild(const QString &script, const QString &saPassword)
     try {
         m_builder->Build(script, QString(),
                          [&](TdmMain &database) { TDatabaseBuilder::SetFirstLogin(database, saPassword); });
-        return true;
+        return {};
     } catch (const DbError &error) {
         TraceRefusal("build failed", error);
-        return false;
+        return m_builder->BuildFailureText(error);
     }
 }
 
@@ -198,8 +197,8 @@ void TfrmMain::btnBuildClick()
     QString saPassword;
     if (!askFirstLoginPassword(saPassword))
         return;
-    if (!runBuild(script, saPassword)) {
-        m_messages.ShowMessage(QStringLiteral("系统数据库构造出错，请与开发商联系！"));
+    if (const QString failure = runBuild(script, saPassword); !failure.isEmpty()) {
+        m_messages.ShowMessage(failure);
         show();
         return;
     }

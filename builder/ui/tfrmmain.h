@@ -51,7 +51,8 @@ private:
     void buildForm();
     void disconnectFromServer();
     bool askFirstLoginPassword(QString &password);
-    bool runBuild(const QString &script, const QString &saPassword);
+    // Empty on success, else what the user is told.
+    QString runBuild(const QString &script, const QString &saPassword);
 
     TdmMain &m_dm;
     MessageSeam &m_messages;

@@ -1,5 +1,7 @@
 #include "common/data/dberror.h"
 
+#include <QStringList>
+
 namespace orvo {
 
 namespace {
@@ -46,13 +48,43 @@ bool DbError::isUniqueViolation() const
 
 bool DbError::isDuplicate() const
 {
-    // 42710: PostgreSQL's duplicate_object, raised for a login that exists.
-    return isUniqueViolation() || m_nativeCode == QLatin1String("42710");
+    // PostgreSQL: 42710 duplicate_object (a login), 42P04 duplicate_database,
+    // 42P07 duplicate_table, 42723 duplicate_function. SQLite says "already
+    // exists" of a table, index, view or trigger.
+    static const QStringList codes{QStringLiteral("42710"), QStringLiteral("42P04"), QStringLiteral("42P07"),
+                                   QStringLiteral("42723")};
+    return isUniqueViolation() || codes.contains(m_nativeCode)
+           || m_serverText.contains(QLatin1String("already exists"));
 }
 
-QString RefusalText(const DbError &error, const QString &documentedText)
+bool DbError::isTooLong() const
 {
-    return error.isConnectionLost() ? error.serverText() : documentedText;
+    // PostgreSQL: 22001 string_data_right_truncation from a varchar(n).
+    // SQLite keeps any length, so its columns carry CHECK (length(x) <= n);
+    // other CHECK failures (a bit that is not 0/1) are not about length.
+    return m_nativeCode == QLatin1String("22001")
+           || m_serverText.contains(QLatin1String("CHECK constraint failed: length("));
+}
+
+QString DuplicateKeyText()
+{
+    return QStringLiteral("该编号已经存在，请换一个！");
+}
+
+QString TooLongText()
+{
+    return QStringLiteral("输入的内容超过了允许的长度！");
+}
+
+QString RefusalText(const DbError &error, const QString &documentedText, const QString &duplicateText)
+{
+    if (error.isConnectionLost())
+        return error.serverText();
+    if (error.isTooLong())
+        return TooLongText();
+    if (error.isUniqueViolation())
+        return duplicateText;
+    return documentedText.isEmpty() ? error.serverText() : documentedText;
 }
 
 void TraceRefusal(const char *context, const DbError &error)

@@ -24,8 +24,11 @@ public:
 
     // A duplicate key: the caller may retry with the next record number.
     bool isUniqueViolation() const;
-    // A duplicate key, or an object of the server (a login) that exists already.
+    // A duplicate key, or an object of the server (a login, a database, a
+    // table) that exists already.
     bool isDuplicate() const;
+    // A text longer than its column allows.
+    bool isTooLong() const;
     // The connection broke; serverText() says so and what became of it.
     bool isConnectionLost() const { return m_connectionLost; }
 
@@ -35,10 +38,19 @@ private:
     bool m_connectionLost = false;
 };
 
-// What the user is told about a refusal: the screen's documented text, but
-// the truth when the connection broke, since "try again later" would not
-// help then.
-QString RefusalText(const DbError &error, const QString &documentedText);
+// What the user is told of a duplicate key and of a text too long for its
+// column, wherever they come from.
+QString DuplicateKeyText();
+QString TooLongText();
+
+// What the user is told about a refusal, the one place that decides it: the
+// truth when the connection broke, since "try again later" would not help
+// then; a duplicate key as `duplicateText` (a screen may document its own);
+// a text too long for its column as TooLongText(), since trying again will
+// not make it fit; anything else as the screen's `documentedText`, or the
+// server's reason where the screen documents none.
+QString RefusalText(const DbError &error, const QString &documentedText = {},
+                    const QString &duplicateText = DuplicateKeyText());
 
 // Writes the server's text of a refusal to the error output with what was
 // being done, so that a refusal the user sees only as the screen's own text

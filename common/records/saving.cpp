@@ -42,6 +42,15 @@ bool readsAsBefore(const QSqlRecord &now, const RowEdit &edit)
     return true;
 }
 
+// A number that outgrew its column when its series is full. The server names
+// the width it refused ("character varying(4)", "length(linkid) <= 4").
+bool numberOutgrewItsColumn(const DbError &error, const QString &number)
+{
+    static const QRegularExpression width(QStringLiteral("(?:varying\\(|<= )(\\d+)"));
+    const QRegularExpressionMatch match = width.match(error.serverText());
+    return error.isTooLong() && match.hasMatch() && number.size() > match.captured(1).toInt();
+}
+
 } // namespace
 
 QVariant BindText(const QString &value)
@@ -102,9 +111,9 @@ bool InsertWithNewNumber(TdmMain &dm, MessageSeam &messages, const NumberGenerat
                          const std::function<void(const QString &number)> &insert)
 {
     for (int attempt = 1;; ++attempt) {
+        QString next;
         try {
             Transaction transaction(dm);
-            QString next;
             {
                 TDataSet scratch(dm);
                 generate(scratch, next);
@@ -116,7 +125,11 @@ bool InsertWithNewNumber(TdmMain &dm, MessageSeam &messages, const NumberGenerat
         } catch (const DbError &error) {
             if (error.isUniqueViolation() && attempt < MaxNumberAttempts)
                 continue;
-            ReportRefusal(messages, error, RefusalText(error, failureText));
+            // The number is the program's, not typed: "choose another" or "too
+            // long" would not help.
+            const QString told
+                = numberOutgrewItsColumn(error, next) ? failureText : RefusalText(error, failureText, failureText);
+            ReportRefusal(messages, error, told);
             return false;
         }
     }

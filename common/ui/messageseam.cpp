@@ -30,7 +30,7 @@ void ReportRefusal(MessageSeam &messages, const DbError &error, const QString &u
 void ReportRefusal(MessageSeam &messages, const DbError &error)
 {
     TraceRefusal("refused", error);
-    messages.ShowError(error.serverText());
+    messages.ShowError(RefusalText(error));
 }
 
 WidgetMessageSeam::WidgetMessageSeam(QWidget *parent)

@@ -54,8 +54,9 @@ enum class RefusalBox { Info, Plain };
 // always goes to the error output, so that it is not lost.
 void ReportRefusal(MessageSeam &messages, const DbError &error, const QString &userText,
                    RefusalBox box = RefusalBox::Info);
-// For a refusal without a documented text: the server's reason in the error
-// box, and in the error output as above.
+// For a refusal without a documented text: RefusalText() in the error box
+// (a duplicate key or a text too long said plainly, the server's reason
+// otherwise), and the server's text in the error output as above.
 void ReportRefusal(MessageSeam &messages, const DbError &error);
 
 // The application title used as the caption of message boxes.

@@ -189,7 +189,7 @@ bool SaveAccount(TdmMain &dm, MessageSeam &messages, const AccountValues &values
         }
         return true;
     } catch (const DbError &error) {
-        messages.ShowError(error.serverText());
+        ReportRefusal(messages, error);
         return false;
     }
 }

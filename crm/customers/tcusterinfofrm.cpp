@@ -4,6 +4,7 @@
 #include "common/data/fieldformat.h"
 #include "common/records/recordnumbers.h"
 #include "common/ui/messageseam.h"
+#include "common/widgets/textlimit.h"
 #include "crm/customers/customerinput.h"
 #include "shared/dictionaries/fillcombo.h"
 
@@ -25,7 +26,7 @@ QLineEdit *newEdit(QWidget *parent, const char *name, int maxLength)
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
     if (maxLength > 0)
-        edit->setMaxLength(maxLength);
+        edit->setMaxLength(maxLength); // the width of its column
     return edit;
 }
 
@@ -71,7 +72,7 @@ TCusterInfoFrm::TCusterInfoFrm(TdmMain &dm, MessageSeam &messages, Mode mode, QW
             NewCustomerNo(m_dsttemp, next);
             edtidnum->setText(next);
         } catch (const DbError &error) {
-            m_messages.ShowError(error.serverText());
+            ReportRefusal(m_messages, error);
         }
     } else {
         edtidnum->setReadOnly(true);
@@ -89,7 +90,7 @@ void TCusterInfoFrm::buildFields()
     edtcusterm = newEdit(area, "edtcusterm", 50);
     edtemail = newEdit(area, "edtemail", 50);
     edtidnum = newEdit(area, "edtidnum", 12);
-    edtkeyword = newEdit(area, "edtkeyword", 20);
+    edtkeyword = newEdit(area, "edtkeyword", 30);
     edtweb = newEdit(area, "edtweb", 20);
     cbcountry = newChoice(area, "cbcountry");
     edtgjqh = newLookedUp(area, "edtgjqh");
@@ -111,7 +112,8 @@ void TCusterInfoFrm::buildFields()
     memobz = new QPlainTextEdit(area);
     memobz->setObjectName(QStringLiteral("memobz"));
     memobz->setTabChangesFocus(true);
-    edtsq = newEdit(area, "edtsq", 20);
+    LimitTextLength(memobz, 300);
+    edtsq = newEdit(area, "edtsq", 30);
     edtsq->setVisible(false);
     AcceptDigitsAndPoint(edtyinput);
     AcceptDigitsAndPoint(edtworkers);
@@ -192,7 +194,7 @@ void TCusterInfoFrm::cbcountryChange()
     try {
         edtgjqh->setText(CountryDiallingCode(m_dm, country));
     } catch (const DbError &error) {
-        m_messages.ShowError(error.serverText());
+        ReportRefusal(m_messages, error);
     }
     // While the dialog is being filled from a stored customer the lists stay
     // as they are, so the stored province and city are kept.
@@ -223,7 +225,7 @@ void TCusterInfoFrm::cbcityChange()
         edtqh->setText(codes.qh);
         edtpostcode->setText(codes.postcode);
     } catch (const DbError &error) {
-        m_messages.ShowError(error.serverText());
+        ReportRefusal(m_messages, error);
     }
 }
 

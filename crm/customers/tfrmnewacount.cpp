@@ -135,7 +135,7 @@ void Tfrmnewacount::load()
     try {
         row = LoadAccount(m_dm, m_idnum);
     } catch (const DbError &error) {
-        m_messages.ShowError(error.serverText());
+        ReportRefusal(m_messages, error);
         return;
     }
     if (!row)

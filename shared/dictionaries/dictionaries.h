@@ -13,6 +13,7 @@ struct DictionaryColumn
 {
     QString name;   // column of the table
     QString header; // grid header
+    int width = 0;  // characters the column holds
 };
 
 // A lookup table maintained in the dictionary dialog. The first column is

@@ -47,7 +47,7 @@ bool FillComboFromTable(TDataSet &scratch, QComboBox *combo, const QString &tabl
             combo->addItems(items);
             filled = true;
         } catch (const DbError &error) {
-            messages.ShowError(error.serverText());
+            ReportRefusal(messages, error);
         }
     }
     combo->setCurrentIndex(combo->findText(text));

@@ -8,11 +8,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBox>
 
@@ -93,6 +95,29 @@ private:
     bool m_ctrlDelete;
 };
 
+// Cell editors take no more characters than the column holds.
+class ColumnWidthDelegate : public QStyledItemDelegate
+{
+public:
+    ColumnWidthDelegate(const TDictionaryDataSet &dataSet, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_dataSet(dataSet)
+    {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        const QList<DictionaryColumn> &columns = m_dataSet.dictionary().columns;
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (line && index.column() < columns.size() && columns.at(index.column()).width > 0)
+            line->setMaxLength(columns.at(index.column()).width);
+        return editor;
+    }
+
+private:
+    const TDictionaryDataSet &m_dataSet;
+};
+
 DictionaryGrid *gridOf(QTableView *view)
 {
     return static_cast<DictionaryGrid *>(view);
@@ -125,6 +150,7 @@ Tfrmsysparaset::Tfrmsysparaset(TdmMain &dm, MessageSeam &messages, const QList<D
     auto *grid = gridOf(m_dbgrdSystemSet);
     grid->setObjectName(QStringLiteral("dbgrdSystemSet"));
     grid->setModel(&m_dstSystemSet);
+    grid->setItemDelegate(new ColumnWidthDelegate(m_dstSystemSet, grid));
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -220,7 +246,7 @@ void Tfrmsysparaset::dxsbSysSetItemClick(int index)
             if (m_dstSystemSet.rowCount() == 0)
                 m_dstSystemSet.appendRecord(newRecordNumber());
         } catch (const DbError &error) {
-            m_messages.ShowError(error.serverText());
+            ReportRefusal(m_messages, error);
         }
     }
     QTableView *grid = m_dbgrdSystemSet;
@@ -252,7 +278,7 @@ void Tfrmsysparaset::gridRowChanged(const QModelIndex &current)
         m_dstSystemSet.setRecNo(current.row());
     } catch (const DbError &error) {
         // The refused row stays current and keeps what was typed.
-        m_messages.ShowError(error.serverText());
+        ReportRefusal(m_messages, error);
         showCurrentRow(current.column());
         // A mouse press selects the clicked cell after this; select the
         // refused row again once it has.
@@ -271,7 +297,7 @@ bool Tfrmsysparaset::startRow(int row)
         m_dstSystemSet.post();
         m_dstSystemSet.insertRecord(row, newRecordNumber());
     } catch (const DbError &error) {
-        m_messages.ShowError(error.serverText());
+        ReportRefusal(m_messages, error);
         showCurrentRow(column);
         return false;
     }
@@ -318,7 +344,7 @@ void Tfrmsysparaset::deleteRecordClick()
         const QScopedValueRollback<bool> guard(m_syncing, true);
         m_dstSystemSet.deleteCurrent();
     } catch (const DbError &error) {
-        ReportRefusal(m_messages, error, InUseMessage, RefusalBox::Plain);
+        ReportRefusal(m_messages, error, RefusalText(error, InUseMessage), RefusalBox::Plain);
     }
     showCurrentRow(column);
 }

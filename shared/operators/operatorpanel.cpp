@@ -174,7 +174,7 @@ void OperatorPanel::openScreen()
     try {
         m_operators.open();
     } catch (const DbError &error) {
-        m_messages.ShowError(error.serverText());
+        ReportRefusal(m_messages, error);
     }
 }
 
@@ -208,7 +208,7 @@ bool OperatorPanel::LoadPermission()
             if (QTreeWidgetItem *parent = m_tree->findKey(permission.parentKey))
                 m_tree->addNode(parent, permission.text, permission.key, PermissionTree::PermissionLevel);
     } catch (const DbError &error) {
-        m_messages.ShowError(error.serverText());
+        ReportRefusal(m_messages, error);
         return false;
     }
     if (m_client == OperatorClient::Crm && m_tree->topLevelItemCount() > 0)
@@ -246,7 +246,7 @@ void OperatorPanel::operatorChanged(int row)
     try {
         SetPermission(currentOperator());
     } catch (const DbError &error) {
-        m_messages.ShowError(error.serverText());
+        ReportRefusal(m_messages, error);
     }
 }
 
@@ -280,7 +280,7 @@ void OperatorPanel::Refresh()
                 }
         }
     } catch (const DbError &error) {
-        m_messages.ShowError(error.serverText());
+        ReportRefusal(m_messages, error);
     }
 }
 
@@ -291,7 +291,7 @@ void OperatorPanel::AddOperator()
         if (m_messages.ExecDialog(dialog) != QDialog::Accepted)
             return;
     } catch (const DbError &error) {
-        m_messages.ShowError(error.serverText());
+        ReportRefusal(m_messages, error);
         return;
     }
     // The log row went in with the operator.
@@ -307,7 +307,7 @@ bool OperatorPanel::refusedForOtherModules(const QString &czy, const QString &me
             return false;
         m_messages.ShowInfo(message);
     } catch (const DbError &error) {
-        m_messages.ShowError(error.serverText());
+        ReportRefusal(m_messages, error);
     }
     return true;
 }
@@ -327,7 +327,7 @@ void OperatorPanel::DeleteOperator()
     try {
         DeleteOperatorRecord(m_dm, m_client, czy);
     } catch (const DbError &error) {
-        ReportRefusal(m_messages, error, QStringLiteral("删除操作员失败，请重试！"));
+        ReportRefusal(m_messages, error, RefusalText(error, QStringLiteral("删除操作员失败，请重试！")));
         return;
     }
     Refresh();
@@ -349,7 +349,7 @@ void OperatorPanel::LockOperator()
     try {
         SetOperatorValid(m_dm, m_client, czy, !currentValid(), caption);
     } catch (const DbError &error) {
-        ReportRefusal(m_messages, error, QStringLiteral("%1  %2失败, 请重试！").arg(caption, czy));
+        ReportRefusal(m_messages, error, RefusalText(error, QStringLiteral("%1  %2失败, 请重试！").arg(caption, czy)));
         return;
     }
     Refresh();
@@ -382,7 +382,7 @@ bool OperatorPanel::toggle(QTreeWidgetItem *node)
     try {
         SetGrant(m_dm, m_client, currentOperator(), PermissionTree::key(node), node->text(0), grant);
     } catch (const DbError &error) {
-        ReportRefusal(m_messages, error, QStringLiteral("设置权限出错，请重试！"));
+        ReportRefusal(m_messages, error, RefusalText(error, QStringLiteral("设置权限出错，请重试！")));
         return false;
     }
     m_tree->setGranted(node, grant);

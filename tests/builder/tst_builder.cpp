@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -122,10 +123,40 @@ private slots:
         builder.Connect(m_target);
         builder.Build(plainScript(), QString(), {});
         dm.exec(QStringLiteral("INSERT INTO bmjl VALUES ('01', '销售部')"));
-        QVERIFY_THROWS_EXCEPTION(DbError, builder.Build(plainScript(), QString(), {}));
+        try {
+            builder.Build(plainScript(), QString(), {});
+            QFAIL("built twice");
+        } catch (const DbError &error) {
+            QCOMPARE(builder.BuildFailureText(error), QStringLiteral("系统数据库构造出错：数据库已经存在！"));
+        }
         TdmMain workstation;
         workstation.open(builtDatabase());
         QCOMPARE(workstation.selectValue(QStringLiteral("SELECT bmmc FROM bmjl")).toString(), QStringLiteral("销售部"));
+    }
+
+    void loginThatExistsIsSaidSo()
+    {
+        TdmMain dm;
+        TDatabaseBuilder builder(dm);
+        builder.setDatabaseName(m_databaseName);
+        builder.Connect(m_target);
+        const QString login = QStringLiteral("twice%1").arg(QCoreApplication::applicationPid());
+        try {
+            builder.Build(plainScript(), QString(), [&](TdmMain &database) {
+                ServerLogins(database).Add(login, QStringLiteral("pw"));
+                ServerLogins(database).Add(login, QStringLiteral("pw"));
+            });
+            QFAIL("login added twice");
+        } catch (const DbError &error) {
+            QCOMPARE(builder.BuildFailureText(error), QStringLiteral("系统数据库构造出错：登录名已经存在！"));
+        }
+        // Any other refusal keeps its documented text.
+        try {
+            builder.Build(QStringLiteral("SELEKT broken\nGO\n"), QString(), {});
+            QFAIL("broken script built");
+        } catch (const DbError &error) {
+            QCOMPARE(builder.BuildFailureText(error), QStringLiteral("系统数据库构造出错，请与开发商联系！"));
+        }
     }
 
     void unreachableServerIsRefused()
@@ -133,13 +164,18 @@ private slots:
         TdmMain dm;
         TDatabaseBuilder builder(dm);
         BuildTarget target = m_target;
+        QString said;
         if (test::TestEngine() == Engine::SQLite) {
-            target.server = QStringLiteral("/nonexistent/folder/x.db");
+            target.server = m_dir->filePath(QStringLiteral("missing/x.db"));
+            said = QStringLiteral("数据库文件所在的文件夹不存在：%1")
+                       .arg(QDir::toNativeSeparators(m_dir->filePath(QStringLiteral("missing"))));
         } else {
             target.password = QStringLiteral("wrong password");
+            said = QStringLiteral("不能连接到%1服务器，请检查网络是否正常！").arg(target.server);
         }
         QVERIFY_THROWS_EXCEPTION(DbError, builder.Connect(target));
         QVERIFY(!builder.Connected());
+        QCOMPARE(builder.ConnectFailureText(), said);
     }
 
     void scriptLocationAndReading()

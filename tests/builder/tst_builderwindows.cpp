@@ -9,6 +9,7 @@
 #include "common/data/serverlogins.h"
 #include "tests/support/scriptedmessages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,6 +76,14 @@ private slots:
         QCOMPARE(messages.texts(), (QStringList{"请输入服务器名称！", "如选择SQL用户登录，则必须输入用户名称！"}));
 
         window.rbNTClick();
+        window.edtServer()->setText(m_dir.filePath(QStringLiteral("missing/x.db")));
+        window.btnConnectionClick();
+        QCOMPARE(messages.texts().last(),
+                 QStringLiteral("数据库文件所在的文件夹不存在：%1")
+                     .arg(QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("missing")))));
+        QVERIFY(!window.btnBuild()->isEnabled());
+
+        window.edtServer()->setText(m_dir.filePath(QStringLiteral("x.db")));
         window.btnConnectionClick();
         QVERIFY(window.btnBuild()->isEnabled());
         QCOMPARE(window.btnConnection()->text(), QStringLiteral("断开(&D)"));

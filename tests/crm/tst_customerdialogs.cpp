@@ -26,6 +26,7 @@
 #include <QSemaphore>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTextCursor>
 #include <QThread>
 
 using namespace orvo;
@@ -215,9 +216,10 @@ private slots:
     {
         TdmMain &dm = m_db->dm();
         CustomerValues values = awkwardCustomer();
-        values.keyword = QString(31, QLatin1Char('k')); // wider than the column
+        values.bz = QString(301, QChar(0x5907)); // wider than the column
         QVERIFY(!InsertCustomer(dm, m_messages, values));
-        QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("写入数据出错，请呆会再使！")});
+        // Trying again later would not make it fit.
+        QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("输入的内容超过了允许的长度！")});
         QCOMPARE(count(dm, QStringLiteral("SELECT COUNT(*) FROM custerminfo")), 0);
         QVERIFY(logTexts(dm).isEmpty());
         QVERIFY(values.idnum.isEmpty());
@@ -462,6 +464,82 @@ private slots:
         QCOMPARE(stored.value(QStringLiteral("yinput")).toDouble(), 12.5);
         QCOMPARE(stored.value(QStringLiteral("workers")).toInt(), 30);
         QCOMPARE(dialog.savedNumber(), QStringLiteral("000000000001"));
+    }
+
+    void fieldsHoldNoMoreThanTheirColumn_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("width");
+        const auto add = [](const char *dialog, const QList<std::pair<const char *, int>> &fields) {
+            for (const auto &[field, width] : fields)
+                QTest::addRow("%s %s", dialog, field) << QString::fromLatin1(dialog) << QString::fromLatin1(field)
+                                                      << width;
+        };
+        add("customer", {{"edtcusterm", 50},
+                         {"edtemail", 50},
+                         {"edtidnum", 12},
+                         {"edtkeyword", 30},
+                         {"edtweb", 20},
+                         {"edtaddress", 80},
+                         {"edttel", 30},
+                         {"edtfax", 30},
+                         {"edtofficetel", 10},
+                         {"edtsmsgate", 20},
+                         {"memobz", 300}});
+        add("linker", {{"edtpersonname", 50},
+                       {"edttel", 12},
+                       {"edthandphone", 12},
+                       {"edtlove", 50},
+                       {"edtemail", 50},
+                       {"edtweb", 20},
+                       {"edtftel", 12},
+                       {"edtbz", 50}});
+        add("account", {{"edtbasebank", 50},
+                        {"edtbasecount", 30},
+                        {"edtsecondbank", 50},
+                        {"edtsecondcount", 30},
+                        {"edtzzsname", 50},
+                        {"edtzzsnum", 30},
+                        {"edtzzsbank", 50},
+                        {"edtzzscount", 30},
+                        {"edtzzstel", 30},
+                        {"edtzzsaddr", 50},
+                        {"edtbz", 50}});
+    }
+    void fieldsHoldNoMoreThanTheirColumn()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, field);
+        QFETCH(int, width);
+        TdmMain &dm = m_db->dm();
+        std::unique_ptr<QDialog> shown;
+        if (dialog == QLatin1String("customer"))
+            shown = std::make_unique<TCusterInfoFrm>(dm, m_messages, TCusterInfoFrm::Add);
+        else if (dialog == QLatin1String("linker"))
+            shown = std::make_unique<TCtmLinkerFrm>(dm, m_messages, TCtmLinkerFrm::Add, QString());
+        else
+            shown = std::make_unique<Tfrmnewacount>(dm, m_messages, QString(), QString(), false);
+        QWidget *widget = shown->findChild<QWidget *>(field);
+        QVERIFY(widget);
+        if (auto *line = qobject_cast<QLineEdit *>(widget)) {
+            QCOMPARE(line->maxLength(), width);
+            return;
+        }
+        auto *memo = qobject_cast<QPlainTextEdit *>(widget);
+        QVERIFY(memo);
+        memo->setPlainText(QString(width + 5, QChar(0x5907)));
+        QCOMPARE(memo->toPlainText(), QString(width, QChar(0x5907)));
+        // Typed into a memo with room for one more, what does not fit is cut
+        // at the insertion, not at the end.
+        memo->setPlainText(QStringLiteral("起") + QString(width - 3, QChar(0x5907)) + QStringLiteral("止"));
+        QTextCursor cursor = memo->textCursor();
+        cursor.setPosition(1);
+        memo->setTextCursor(cursor);
+        memo->insertPlainText(QStringLiteral("一二三"));
+        QCOMPARE(memo->toPlainText(),
+                 QStringLiteral("起一") + QString(width - 3, QChar(0x5907)) + QStringLiteral("止"));
+        QVERIFY(m_messages.said.isEmpty());
     }
 
     void customerNumberIsTakenWhenSaving()

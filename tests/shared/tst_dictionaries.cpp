@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QToolBox>
@@ -223,12 +224,17 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("refused");
         QTest::addColumn<QString>("accepted");
+        QTest::addColumn<QString>("message");
+        const QString taken = QStringLiteral("该编号已经存在，请换一个！");
+        const QString tooLong = QStringLiteral("输入的内容超过了允许的长度！");
         QTest::newRow("new row, number taken") << -1 << 0 << "02"
-                                               << "06";
+                                               << "06" << taken;
         QTest::newRow("new row, name too long") << -1 << 1 << "一二三四五六七八九十一二三"
-                                                << "英镑";
+                                                << "英镑" << tooLong;
         QTest::newRow("edited row, number taken") << 3 << 0 << "01"
-                                                  << "44";
+                                                  << "44" << taken;
+        QTest::newRow("edited row, number too long") << 3 << 0 << "12345678901"
+                                                     << "45" << tooLong;
     }
     void refusedRowStaysInEditing()
     {
@@ -236,6 +242,7 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, refused);
         QFETCH(QString, accepted);
+        QFETCH(QString, message);
         open(false);
         clickItem(Currencies);
         TDictionaryDataSet &dst = m_dialog->dstSystemSet();
@@ -251,7 +258,7 @@ private slots:
         moveTo(0, 1);
         QCOMPARE(m_messages.said.size(), 1);
         QCOMPARE(m_messages.said.at(0).kind, QStringLiteral("error"));
-        QVERIFY(!m_messages.said.at(0).text.isEmpty());
+        QCOMPARE(m_messages.said.at(0).text, message);
         QCOMPARE(grid()->currentIndex().row(), row);
         QCOMPARE(dst.recNo(), row);
         QCOMPARE(dst.state(), editing);
@@ -275,6 +282,26 @@ private slots:
                                   {accepted, accepted})
                      .toInt(),
                  1);
+    }
+
+    void cellEditorsTakeNoMoreThanTheColumnHolds()
+    {
+        for (const bool admin : {false, true}) {
+            open(admin);
+            const QList<Dictionary> dictionaries = admin ? AdminDictionaries() : CrmDictionaries();
+            for (int i = 0; i < dictionaries.size(); ++i) {
+                clickItem(i);
+                const Dictionary &dictionary = dictionaries.at(i);
+                for (int c = 0; c < dictionary.columns.size(); ++c) {
+                    const QModelIndex cell = m_dialog->dstSystemSet().index(0, c);
+                    std::unique_ptr<QWidget> editor(
+                        grid()->itemDelegate()->createEditor(grid()->viewport(), QStyleOptionViewItem(), cell));
+                    auto *line = qobject_cast<QLineEdit *>(editor.get());
+                    QVERIFY(line);
+                    QCOMPARE(line->maxLength(), schemaWidth(dictionary.table, dictionary.columns.at(c).name));
+                }
+            }
+        }
     }
 
     void deletingAnEntryInUseKeepsIt_data()
@@ -440,6 +467,23 @@ private:
         for (int c = 0; c < dst.columnCount(); ++c)
             list << dst.headerData(c, Qt::Horizontal).toString();
         return list;
+    }
+    // The width the schema gives a text column on the engine of the run.
+    int schemaWidth(const QString &table, const QString &column)
+    {
+        if (test::TestEngine() == Engine::PostgreSQL)
+            return m_db->dm()
+                .selectValue(QStringLiteral("SELECT character_maximum_length FROM information_schema.columns "
+                                            "WHERE table_name = ? AND column_name = ?"),
+                             {table.toLower(), column.toLower()})
+                .toInt();
+        static const QRegularExpression width(QStringLiteral("\\((\\d+)\\)"));
+        const QString type = m_db->dm()
+                                 .selectValue(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? "
+                                                             "COLLATE NOCASE"),
+                                              {table, column})
+                                 .toString();
+        return width.match(type).captured(1).toInt();
     }
     int count(const QString &table) { return m_db->dm().selectValue("SELECT COUNT(*) FROM " + table).toInt(); }
     static QStringList items(const QComboBox &combo)
