@@ -6,7 +6,7 @@
 # customer dialogs' saving path, all at once; every save must succeed, every
 # number must be distinct and every saved row must be there. Then, on SQLite
 # filled with ORVO_BENCH_CUSTOMERS customers (default 100000), a customer list
-# stays open in the middle while 4 writers save for ORVO_BENCH_SECONDS seconds
+# stays open in the middle while 4 writers save customers for ORVO_BENCH_SECONDS seconds
 # (default 60), and the largest size of the write-ahead log is reported.
 #
 # Environment as for run-customers.sh (ORVO_BENCH_BIN, ORVO_ACCESS_CODE).

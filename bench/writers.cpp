@@ -7,8 +7,10 @@
 //   distinct_customer_numbers, distinct_contact_numbers, lost, elapsed_ms
 // and fails unless every save succeeded and every saved row is there.
 // The second form keeps a customer list open in the middle (as a screen left
-// open does) while the writers save for the given seconds, and prints the
-// largest size the SQLite write-ahead log reached.
+// open does) while the writers save customers for the given seconds, and
+// prints the largest size the SQLite write-ahead log reached. (A filled bench
+// database holds contact numbers wider than the four digits new ones continue
+// from, so these writers add customers only.)
 #include "bench/benchconnection.h"
 #include "common/data/dataset.h"
 #include "common/data/dberror.h"
@@ -70,12 +72,14 @@ struct Saved
     int failures = 0;
 };
 
-// One workstation: customers, each with a contact person, until `more` says stop.
+// One workstation: customers, each with a contact person unless `customersOnly`,
+// until `more` says stop.
 class Writer
 {
 public:
-    Writer(const ConnectionParams &params, int number, std::function<bool(int saved)> more)
-        : m_thread(QThread::create([this, params, number, more = std::move(more)] { run(params, number, more); }))
+    Writer(const ConnectionParams &params, int number, bool customersOnly, std::function<bool(int saved)> more)
+        : m_customersOnly(customersOnly)
+        , m_thread(QThread::create([this, params, number, more = std::move(more)] { run(params, number, more); }))
     {
         m_thread->start();
     }
@@ -96,9 +100,10 @@ private:
             for (int i = 0; more(i); ++i) {
                 crm::CustomerValues customer;
                 customer.custerm = QStringLiteral("并发客户%1-%2").arg(number).arg(i);
-                if (crm::InsertCustomer(dm, messages, customer))
-                    m_saved.customers << customer.idnum;
-                else
+                if (!crm::InsertCustomer(dm, messages, customer))
+                    continue;
+                m_saved.customers << customer.idnum;
+                if (m_customersOnly)
                     continue;
                 crm::LinkerValues contact;
                 contact.idnum = customer.idnum;
@@ -114,6 +119,7 @@ private:
     }
 
     Saved m_saved;
+    bool m_customersOnly;
     std::unique_ptr<QThread> m_thread;
 };
 
@@ -132,7 +138,7 @@ int saveAtOnce(const ConnectionParams &params, int writers, int customersEach)
     std::vector<std::unique_ptr<Writer>> running;
     for (int w = 0; w < writers; ++w)
         running.push_back(
-            std::make_unique<Writer>(params, w, [customersEach](int saved) { return saved < customersEach; }));
+            std::make_unique<Writer>(params, w, false, [customersEach](int saved) { return saved < customersEach; }));
     Saved all;
     for (auto &writer : running) {
         const Saved saved = writer->finish();
@@ -179,7 +185,8 @@ int walWhileListOpen(const ConnectionParams &params, int writers, int seconds)
     QDeadlineTimer deadline(seconds * 1000);
     std::vector<std::unique_ptr<Writer>> running;
     for (int w = 0; w < writers; ++w)
-        running.push_back(std::make_unique<Writer>(params, w, [&deadline](int) { return !deadline.hasExpired(); }));
+        running.push_back(
+            std::make_unique<Writer>(params, w, true, [&deadline](int) { return !deadline.hasExpired(); }));
     qint64 largest = walSize(params.sqliteFile);
     while (!deadline.hasExpired()) {
         QThread::msleep(200);

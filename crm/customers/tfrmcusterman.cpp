@@ -120,7 +120,7 @@ void Tfrmcusterman::FormCreate()
         readOrganisation();
         fillTypeFilter();
     } catch (const DbError &error) {
-        m_messages.ShowError(error.serverText());
+        ReportRefusal(m_messages, error);
     }
 }
 
@@ -284,7 +284,7 @@ void Tfrmcusterman::rereadCustomers(const std::function<void()> &reread, const Q
                            savedCustomer.isEmpty() ? QVariantList() : QVariantList{savedCustomer},
                            savedLinker.isEmpty() ? QVariant() : QVariant(savedLinker));
     } catch (const DbError &error) {
-        m_messages.ShowError(error.serverText());
+        ReportRefusal(m_messages, error);
     }
 }
 
@@ -296,7 +296,7 @@ void Tfrmcusterman::btntypeChange(const QString &type)
         else
             openCustomers(QStringLiteral("select * from custerminfo where ctype = ?"), {type});
     } catch (const DbError &error) {
-        m_messages.ShowError(error.serverText());
+        ReportRefusal(m_messages, error);
     }
 }
 
@@ -333,7 +333,7 @@ void Tfrmcusterman::btndelClick()
             return;
         }
     } catch (const DbError &error) {
-        m_messages.ShowError(error.serverText());
+        ReportRefusal(m_messages, error);
         return;
     }
     if (ExecWithLog(m_dm, m_messages, m_dm.procedureStatement(QStringLiteral("deletecust"), 1), {currentCustomerNo()},
@@ -353,7 +353,7 @@ void Tfrmcusterman::btnacountClick()
                              m_dstgrid.value(QStringLiteral("custerm")).toString(), exists, this);
         m_messages.ExecDialog(dialog);
     } catch (const DbError &error) {
-        m_messages.ShowError(error.serverText());
+        ReportRefusal(m_messages, error);
     }
 }
 
@@ -376,7 +376,7 @@ void Tfrmcusterman::setRelease(const QString &state, const QString &question)
                       .arg(listed.sql),
                   QVariantList{state} + listed.params);
     } catch (const DbError &error) {
-        m_messages.ShowError(error.serverText());
+        ReportRefusal(m_messages, error);
     }
 }
 
@@ -461,7 +461,7 @@ void Tfrmcusterman::showOnlyCustomer(const QString &idnum)
     try {
         openCustomers(QStringLiteral("select * from custerminfo where idnum = ?"), {idnum});
     } catch (const DbError &error) {
-        m_messages.ShowError(error.serverText());
+        ReportRefusal(m_messages, error);
     }
 }
 
@@ -487,7 +487,7 @@ void Tfrmcusterman::btnprtdetailClick()
         card.open();
         linkers.open();
     } catch (const DbError &error) {
-        m_messages.ShowError(error.serverText());
+        ReportRefusal(m_messages, error);
         return;
     }
     ShowReport(QStringLiteral("custermdetail.frf"), card, linkers,
