@@ -50,4 +50,9 @@ BenchTarget ReadBenchTarget(const QStringList &arguments)
     return target;
 }
 
+void Say(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
 } // namespace orvo::bench

@@ -20,6 +20,9 @@ struct BenchTarget
 // the caller) and, without --os-auth, the secrets from standard input.
 BenchTarget ReadBenchTarget(const QStringList &arguments);
 
+// A line on standard error: what a bench program says besides its figures.
+void Say(const QString &text);
+
 // The value following `option` in the arguments, or `fallback`.
 QString OptionValue(const QStringList &arguments, const QString &option, const QString &fallback = {});
 

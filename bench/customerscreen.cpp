@@ -46,10 +46,6 @@ namespace {
 
 QElapsedTimer mainClock;
 
-void say(const QString &text)
-{
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-}
 
 // Milliseconds since the kernel started this process (10 ms resolution), so
 // that loading the program and its libraries is counted as well; -1 when
@@ -81,21 +77,21 @@ double peakRssMb()
 class PrintingMessages : public MessageSeam
 {
 public:
-    void ShowInfo(const QString &text) override { say(QStringLiteral("info: ") + text); }
+    void ShowInfo(const QString &text) override { bench::Say(QStringLiteral("info: ") + text); }
     bool AskConfirm(const QString &text) override
     {
-        say(QStringLiteral("question (answered no): ") + text);
+        bench::Say(QStringLiteral("question (answered no): ") + text);
         return false;
     }
-    void ShowMessage(const QString &text) override { say(QStringLiteral("message: ") + text); }
+    void ShowMessage(const QString &text) override { bench::Say(QStringLiteral("message: ") + text); }
     void ShowError(const QString &text) override
     {
-        say(QStringLiteral("error: ") + text);
+        bench::Say(QStringLiteral("error: ") + text);
         ++errors;
     }
     int ExecDialog(QDialog &dialog) override
     {
-        say(QStringLiteral("dialog (cancelled): ") + dialog.windowTitle());
+        bench::Say(QStringLiteral("dialog (cancelled): ") + dialog.windowTitle());
         return QDialog::Rejected;
     }
 
@@ -131,7 +127,7 @@ private:
 
 int usage()
 {
-    say(QStringLiteral("usage: orvo_bench_customers --server TARGET [--os-auth] [--operator NAME] "
+    bench::Say(QStringLiteral("usage: orvo_bench_customers --server TARGET [--os-auth] [--operator NAME] "
                        "[--mode first-paint|full] [--grab FILE.png]\n"
                        "without --os-auth, \"login=...\" and \"password=...\" lines are read from standard input"));
     return 2;
@@ -272,7 +268,7 @@ int main(int argc, char *argv[])
     const QString grabFile = bench::OptionValue(arguments, QStringLiteral("--grab"));
     const bench::BenchTarget target = bench::ReadBenchTarget(arguments);
     if (!target.error.isEmpty()) {
-        say(target.error);
+        bench::Say(target.error);
         return usage();
     }
 
@@ -283,10 +279,10 @@ int main(int argc, char *argv[])
         dm.session.LoginOperator = operatorName;
         permissions = Permissions::Read(dm, operatorName);
         if (!permissions.holds(QStringLiteral("1903011")))
-            say(QStringLiteral("warning: operator \"%1\" lacks 1903011; only public customers are listed")
+            bench::Say(QStringLiteral("warning: operator \"%1\" lacks 1903011; only public customers are listed")
                     .arg(operatorName));
     } catch (const DbError &error) {
-        say(QStringLiteral("cannot connect: %1").arg(error.serverText()));
+        bench::Say(QStringLiteral("cannot connect: %1").arg(error.serverText()));
         return 1;
     }
 
@@ -316,7 +312,7 @@ int main(int argc, char *argv[])
     app.watchPaints(screen->grid()->viewport(), [&run] { run.afterPaint(); });
     // A run that never gets there is a failure, not a hang.
     QTimer::singleShot(600000, &app, [&run] {
-        say(QStringLiteral("timed out"));
+        bench::Say(QStringLiteral("timed out"));
         run.finish(3);
     });
 

@@ -383,14 +383,10 @@ private:
 constexpr int CustomersPerStatement = 200;
 constexpr int ContactsPerCustomer = 2;
 
-void say(const QString &text)
-{
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-}
 
 int usage()
 {
-    say(QStringLiteral("usage: orvo_bench_fill --server TARGET [--os-auth] --customers N [--seed S]\n"
+    bench::Say(QStringLiteral("usage: orvo_bench_fill --server TARGET [--os-auth] --customers N [--seed S]\n"
                        "without --os-auth, \"login=...\" and \"password=...\" lines are read from standard input"));
     return 2;
 }
@@ -408,7 +404,7 @@ int main(int argc, char *argv[])
     const quint32 seed = bench::OptionValue(arguments, QStringLiteral("--seed"), QStringLiteral("1")).toUInt();
     const bench::BenchTarget target = bench::ReadBenchTarget(arguments);
     if (!target.error.isEmpty()) {
-        say(target.error);
+        bench::Say(target.error);
         return usage();
     }
 
@@ -416,7 +412,7 @@ int main(int argc, char *argv[])
     try {
         dm.open(target.params);
     } catch (const DbError &error) {
-        say(QStringLiteral("cannot connect: %1").arg(error.serverText()));
+        bench::Say(QStringLiteral("cannot connect: %1").arg(error.serverText()));
         return 1;
     }
 
@@ -452,10 +448,10 @@ int main(int argc, char *argv[])
         }
         transaction.commit();
     } catch (const DbError &error) {
-        say(QStringLiteral("nothing was stored: %1").arg(error.serverText()));
+        bench::Say(QStringLiteral("nothing was stored: %1").arg(error.serverText()));
         const QString text = error.serverText();
         if (lastLinkid > 9999 && (text.contains(QStringLiteral("linkid")) || text.contains(QStringLiteral("(4)"))))
-            say(QStringLiteral("contact numbers reach %1, more than the four characters of the delivered "
+            bench::Say(QStringLiteral("contact numbers reach %1, more than the four characters of the delivered "
                                "linker.linkid: build the bench database from the widened schema "
                                "(bench/run-customers.sh does)")
                     .arg(lastLinkid));
@@ -473,7 +469,7 @@ int main(int argc, char *argv[])
             dm.exec(QStringLiteral("VACUUM ANALYZE custerminfo, linker"));
         }
     } catch (const DbError &error) {
-        say(QStringLiteral("warning: statistics not refreshed: %1").arg(error.serverText()));
+        bench::Say(QStringLiteral("warning: statistics not refreshed: %1").arg(error.serverText()));
     }
     std::printf("customers=%d contacts=%d fill_ms=%lld analyze_ms=%lld\n", customers, customers * ContactsPerCustomer,
                 insertMs, clock.elapsed());

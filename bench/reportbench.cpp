@@ -44,14 +44,10 @@ namespace {
 const QString ListTemplate = QStringLiteral(ORVO_SOURCE_DIR "/reports/custermbrow.frf");
 const QMap<QString, QVariant> Variables = {{QStringLiteral("title"), QStringLiteral("客户信息列表")}};
 
-void say(const QString &text)
-{
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-}
 
 int usage()
 {
-    say(QStringLiteral("usage: orvo_bench_report --server TARGET [--os-auth] [--rebuild] [--customers N,N...] "
+    bench::Say(QStringLiteral("usage: orvo_bench_report --server TARGET [--os-auth] [--rebuild] [--customers N,N...] "
                        "[--runs R] [--grab FILE.png]\nwithout --os-auth, \"login=...\" and \"password=...\" lines are read from "
                        "standard input"));
     return 2;
@@ -75,7 +71,7 @@ void resetPeakRss()
     malloc_trim(0);
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
-        say(QStringLiteral("warning: the peak memory cannot be reset; it counts from the start"));
+        bench::Say(QStringLiteral("warning: the peak memory cannot be reset; it counts from the start"));
 }
 
 // The schema, with linker.linkid widened so that two contact persons for
@@ -143,13 +139,13 @@ public:
     explicit PreviewTimer(const QElapsedTimer &clock)
         : m_clock(clock)
     {}
-    void ShowInfo(const QString &text) override { say(text); }
+    void ShowInfo(const QString &text) override { bench::Say(text); }
     bool AskConfirm(const QString &) override { return false; }
-    void ShowMessage(const QString &text) override { say(text); }
+    void ShowMessage(const QString &text) override { bench::Say(text); }
     void ShowError(const QString &text) override
     {
         failed = true;
-        say(text);
+        bench::Say(text);
     }
     int ExecDialog(QDialog &dialog) override
     {
@@ -163,7 +159,7 @@ public:
         countMs = double(m_clock.nsecsElapsed()) / 1e6;
         pages = report.pageCount();
         if (!grabFile.isEmpty() && !dialog.grab().save(grabFile))
-            say(QStringLiteral("warning: %1 not written").arg(grabFile));
+            bench::Say(QStringLiteral("warning: %1 not written").arg(grabFile));
         dialog.hide();
         return QDialog::Rejected;
     }
@@ -268,7 +264,7 @@ int main(int argc, char *argv[])
     const QStringList arguments = app.arguments();
     const bench::BenchTarget target = bench::ReadBenchTarget(arguments);
     if (!target.error.isEmpty()) {
-        say(target.error);
+        bench::Say(target.error);
         return usage();
     }
     bool ok = false;
@@ -301,10 +297,10 @@ int main(int argc, char *argv[])
                 return 1;
         }
     } catch (const DbError &error) {
-        say(error.serverText());
+        bench::Say(error.serverText());
         return 1;
     } catch (const ReportError &error) {
-        say(error.message());
+        bench::Say(error.message());
         return 1;
     }
     return 0;

@@ -36,10 +36,6 @@ using namespace orvo;
 
 namespace {
 
-void say(const QString &text)
-{
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-}
 
 // Every message a save shows is a failure of that save.
 class CountingMessages : public MessageSeam
@@ -61,7 +57,7 @@ private:
     void fail(const QString &text)
     {
         ++failures;
-        say(QStringLiteral("failed: ") + text);
+        bench::Say(QStringLiteral("failed: ") + text);
     }
 };
 
@@ -113,7 +109,7 @@ private:
             }
             m_saved.failures = messages.failures;
         } catch (const DbError &error) {
-            say(QStringLiteral("writer %1: %2").arg(number).arg(error.serverText()));
+            bench::Say(QStringLiteral("writer %1: %2").arg(number).arg(error.serverText()));
             m_saved.failures = -1;
         }
     }
@@ -215,7 +211,7 @@ int main(int argc, char *argv[])
     const QStringList arguments = app.arguments();
     const bench::BenchTarget target = bench::ReadBenchTarget(arguments);
     if (!target.error.isEmpty()) {
-        say(target.error);
+        bench::Say(target.error);
         return 2;
     }
     const int walSeconds = bench::OptionValue(arguments, QStringLiteral("--wal-seconds"), QStringLiteral("0")).toInt();
@@ -228,7 +224,7 @@ int main(int argc, char *argv[])
             return walWhileListOpen(target.params, writers, walSeconds);
         return saveAtOnce(target.params, writers, customers);
     } catch (const DbError &error) {
-        say(QStringLiteral("cannot run: %1").arg(error.serverText()));
+        bench::Say(QStringLiteral("cannot run: %1").arg(error.serverText()));
         return 1;
     }
 }
