@@ -356,7 +356,6 @@ private slots:
 
         QCOMPARE(model.rowCount(), 2);
         const QModelIndex first = model.index(0, 0);
-        model.fetchMore(first); // the tester may have expanded it already
         QCOMPARE(model.rowCount(first), 4); // heading, two lines of type A, footer
         QCOMPARE(model.index(0, 0, first).data().toString(), QStringLiteral("产品"));
         QVERIFY(!model.detailAt(model.index(0, 0, first)));
@@ -368,13 +367,11 @@ private slots:
         QCOMPARE(model.masterRow(model.index(2, 1, first)), 0);
 
         const QModelIndex second = model.index(1, 0);
-        model.fetchMore(second);
         QCOMPARE(model.rowCount(second), 0); // no lines: neither heading nor footer
         QVERIFY(!model.hasChildren(second));
-        // The tester fetches within its own reset handler, as no view does.
-        tester.reset();
         model.reloadDetails();
-        QVERIFY(model.canFetchMore(model.index(0, 0)));
+        QVERIFY(model.loadedMasterRows().isEmpty());
+        QCOMPARE(model.rowCount(model.index(0, 0)), 4); // read again
     }
 };
 
