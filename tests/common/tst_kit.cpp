@@ -369,6 +369,8 @@ private slots:
         const QModelIndex second = model.index(1, 0);
         QCOMPARE(model.rowCount(second), 0); // no lines: neither heading nor footer
         QVERIFY(!model.hasChildren(second));
+        // The tester counts every row's details after a reset, as no view does.
+        tester.reset();
         model.reloadDetails();
         QVERIFY(model.loadedMasterRows().isEmpty());
         QCOMPARE(model.rowCount(model.index(0, 0)), 4); // read again
