@@ -84,17 +84,15 @@ build_postgres() {
             --demo schema/data/demo.sql 2>"$work/build-postgres.log" || { cat "$work/build-postgres.log" >&2; exit 1; }
 }
 
-# Fills up to N more customers; on PostgreSQL the tables are then vacuumed, as
-# the server's autovacuum would do to a table in use, so that counting can use
-# the key's index alone.
+# Fills up to N more customers (orvo_bench_fill refreshes the statistics and,
+# on PostgreSQL, vacuums the tables as autovacuum would do to tables in use).
+# The script may set fill_options (more options of orvo_bench_fill).
 fill() { # engine customers
     if [ "$1" = sqlite ]; then
-        "$bin/orvo_bench_fill" --server "$sqlite_db" --os-auth --customers "$2"
+        "$bin/orvo_bench_fill" --server "$sqlite_db" --os-auth --customers "$2" ${fill_options[@]+"${fill_options[@]}"}
     else
         printf 'login=postgres\npassword=%s\n' "$PG_PRIVATE_PASSWORD" |
-            "$bin/orvo_bench_fill" --server "$pg_server" --customers "$2"
-        PGPASSWORD="$PG_PRIVATE_PASSWORD" psql -X -q -h 127.0.0.1 -p "$PG_PRIVATE_PORT" -U postgres -d orvo \
-            -c "VACUUM ANALYZE custerminfo" -c "VACUUM ANALYZE linker"
+            "$bin/orvo_bench_fill" --server "$pg_server" --customers "$2" ${fill_options[@]+"${fill_options[@]}"}
     fi
 }
 

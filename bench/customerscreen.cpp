@@ -1,6 +1,7 @@
-// Times the customer screen on a filled database:
+// Times the customer screen (or the activity screen, whose customer level is
+// the same list) on a filled database:
 //   orvo_bench_customers --server TARGET [--os-auth] [--operator NAME] [--mode first-paint|full]
-//                        [--grab FILE.png]
+//                        [--screen customers|activities] [--grab FILE.png]
 // Without --os-auth the lines "login=..." and "password=..." are read from
 // standard input. Prints one line of figures:
 //   first_paint_ms  from the start of main until the grid has finished painting
@@ -22,6 +23,7 @@
 #include "common/data/dmmain.h"
 #include "common/data/rowwindow.h"
 #include "common/ui/messageseam.h"
+#include "crm/activities/tfrmactionman.h"
 #include "crm/customers/tfrmcusterman.h"
 
 #include <QApplication>
@@ -128,7 +130,7 @@ private:
 int usage()
 {
     bench::Say(QStringLiteral("usage: orvo_bench_customers --server TARGET [--os-auth] [--operator NAME] "
-                       "[--mode first-paint|full] [--grab FILE.png]\n"
+                       "[--mode first-paint|full] [--screen customers|activities] [--grab FILE.png]\n"
                        "without --os-auth, \"login=...\" and \"password=...\" lines are read from standard input"));
     return 2;
 }
@@ -163,10 +165,10 @@ bool rowVisible(QTreeView &grid, int row)
 class Run
 {
 public:
-    Run(QApplication &app, crm::Tfrmcusterman &screen, bool full, Figures &figures)
+    Run(QApplication &app, TDataSet &customers, QTreeView &grid, bool full, Figures &figures)
         : m_app(app)
-        , m_screen(screen)
-        , m_grid(*screen.grid())
+        , m_customers(customers)
+        , m_grid(grid)
         , m_full(full)
         , m_figures(figures)
     {}
@@ -224,7 +226,7 @@ public:
 private:
     enum class Phase { FirstRows, LastRow, FirstRowAgain, Expanded, Sorted, Done };
 
-    RowWindow &window() { return static_cast<RowWindow &>(*m_screen.dstgrid().model()); }
+    RowWindow &window() { return static_cast<RowWindow &>(*m_customers.model()); }
 
     // The step runs from the event loop after this paint, timed to the paint that shows its result.
     void next(Phase phase, std::function<void()> step)
@@ -239,13 +241,12 @@ private:
 
     void sortByName()
     {
-        TDataSet &customers = m_screen.dstgrid();
-        customers.sortBy({SortKey{customers.fieldIndex(QStringLiteral("custerm")), Qt::AscendingOrder}});
+        m_customers.sortBy({SortKey{m_customers.fieldIndex(QStringLiteral("custerm")), Qt::AscendingOrder}});
         m_sorted = true;
     }
 
     QApplication &m_app;
-    crm::Tfrmcusterman &m_screen;
+    TDataSet &m_customers;
     QTreeView &m_grid;
     bool m_full;
     Figures &m_figures;
@@ -266,6 +267,9 @@ int main(int argc, char *argv[])
         return usage();
     const QString operatorName = bench::OptionValue(arguments, QStringLiteral("--operator"), QStringLiteral("demo"));
     const QString grabFile = bench::OptionValue(arguments, QStringLiteral("--grab"));
+    const QString screenName = bench::OptionValue(arguments, QStringLiteral("--screen"), QStringLiteral("customers"));
+    if (screenName != QLatin1String("customers") && screenName != QLatin1String("activities"))
+        return usage();
     const bench::BenchTarget target = bench::ReadBenchTarget(arguments);
     if (!target.error.isEmpty()) {
         bench::Say(target.error);
@@ -293,23 +297,42 @@ int main(int argc, char *argv[])
     auto *layout = new QVBoxLayout(&host);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *screen = new crm::Tfrmcusterman(dm, messages, permissions, nullptr, &host);
-    QObject::connect(screen, &crm::Tfrmcusterman::recordCountChanged,
-                     [&figures](const QString &text) { figures.countText = text; });
     QElapsedTimer opening;
-    opening.start();
-    screen->FormCreate();
-    figures.openMs = opening.elapsed();
+    ChildScreen *screen = nullptr;
+    TDataSet *customers = nullptr;
+    QTreeView *grid = nullptr;
+    if (screenName == QLatin1String("activities")) {
+        auto *activities = new crm::Tfrmactionman({dm, messages, permissions}, &host);
+        opening.start();
+        activities->FormCreate();
+        figures.openMs = opening.elapsed();
+        // The screen shows no count; the customers it lists are counted at opening all the same.
+        figures.countText = QString::number(activities->dstgrid().recordCount());
+        screen = activities;
+        customers = &activities->dstgrid();
+        grid = activities->grid();
+    } else {
+        auto *custerman = new crm::Tfrmcusterman(dm, messages, permissions, nullptr, &host);
+        QObject::connect(custerman, &crm::Tfrmcusterman::recordCountChanged,
+                         [&figures](const QString &text) { figures.countText = text; });
+        opening.start();
+        custerman->FormCreate();
+        figures.openMs = opening.elapsed();
+        screen = custerman;
+        customers = &custerman->dstgrid();
+        grid = custerman->grid();
+    }
     if (messages.errors > 0)
         return 1;
     // Where the main window docks the screen's bar while it is active.
     layout->addWidget(screen->toolBar1());
-    layout->addWidget(screen->toolBar1SecondRow());
+    if (QToolBar *secondRow = screen->secondRowIfAny())
+        layout->addWidget(secondRow);
     layout->addWidget(screen, 1);
     host.resize(1280, 800);
 
-    Run run(app, *screen, mode == QLatin1String("full"), figures);
-    app.watchPaints(screen->grid()->viewport(), [&run] { run.afterPaint(); });
+    Run run(app, *customers, *grid, mode == QLatin1String("full"), figures);
+    app.watchPaints(grid->viewport(), [&run] { run.afterPaint(); });
     // A run that never gets there is a failure, not a hang.
     QTimer::singleShot(600000, &app, [&run] {
         bench::Say(QStringLiteral("timed out"));

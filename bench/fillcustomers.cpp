@@ -1,6 +1,6 @@
 // Fills an existing suite database with generated customers and two contact
 // persons each, for the customer-screen benchmark:
-//   orvo_bench_fill --server TARGET [--os-auth] --customers N [--seed S]
+//   orvo_bench_fill --server TARGET [--os-auth] --customers N [--activities-each A] [--seed S]
 // Without --os-auth the lines "login=..." and "password=..." are read from
 // standard input. Keys continue after the rows already stored. Everything is
 // written in one transaction with multi-row INSERT statements.
@@ -304,6 +304,26 @@ public:
                 m_random.bounded(4) ? QString() : QStringLiteral("%1，负责业务联络").arg(position)};
     }
 
+    // One cactive row in table order: a visit, call or meeting of the last two years.
+    QVariantList activity(const QString &idnum, const QString &customer)
+    {
+        static const char *const subjects[] = {"需求调研", "产品演示", "商务洽谈", "合同签订", "售后回访", "节日拜访"};
+        static const char *const kinds[] = {"上门拜访", "来访接待", "电话沟通", "视频会议"};
+        const QDateTime begin(QDate(2025, 1, 1).addDays(m_random.bounded(730)), QTime(8 + m_random.bounded(10), 0));
+        const QString subject = QString::fromUtf8(pick(subjects));
+        return {idnum,
+                customer,
+                subject,
+                QString::fromUtf8(pick(kinds)),
+                begin,
+                begin.addSecs(1800 * (1 + m_random.bounded(6))),
+                QString::fromUtf8(pick(surnames).text) + QString::fromUtf8(pick(givenNames).text),
+                QString::fromUtf8(pick(surnames).text) + QString::fromUtf8(pick(givenNames).text),
+                QStringLiteral("客户办公室"),
+                QStringLiteral("%1：双方就后续合作交换了意见").arg(subject),
+                QString()};
+    }
+
 private:
     template<typename T>
     const T &pick(const QList<T> &list)
@@ -386,7 +406,7 @@ constexpr int ContactsPerCustomer = 2;
 
 int usage()
 {
-    bench::Say(QStringLiteral("usage: orvo_bench_fill --server TARGET [--os-auth] --customers N [--seed S]\n"
+    bench::Say(QStringLiteral("usage: orvo_bench_fill --server TARGET [--os-auth] --customers N [--activities-each A] [--seed S]\n"
                        "without --os-auth, \"login=...\" and \"password=...\" lines are read from standard input"));
     return 2;
 }
@@ -402,6 +422,10 @@ int main(int argc, char *argv[])
     if (!ok || customers <= 0)
         return usage();
     const quint32 seed = bench::OptionValue(arguments, QStringLiteral("--seed"), QStringLiteral("1")).toUInt();
+    const int activitiesEach
+        = bench::OptionValue(arguments, QStringLiteral("--activities-each"), QStringLiteral("0")).toInt(&ok);
+    if (!ok || activitiesEach < 0)
+        return usage();
     const bench::BenchTarget target = bench::ReadBenchTarget(arguments);
     if (!target.error.isEmpty()) {
         bench::Say(target.error);
@@ -425,13 +449,17 @@ int main(int argc, char *argv[])
         Transaction transaction(dm);
         qint64 nextCustomer = maxNumericKey(dm, QStringLiteral("SELECT idnum FROM custerminfo")) + 1;
         lastLinkid = maxNumericKey(dm, QStringLiteral("SELECT linkid FROM linker"));
+        qint64 lastActivity = maxNumericKey(dm, QStringLiteral("SELECT idnum FROM cactive"));
         BatchInsert customerInsert(dm, QStringLiteral("custerminfo"), 24);
         BatchInsert linkerInsert(dm, QStringLiteral("linker"), 12);
+        BatchInsert activityInsert(dm, QStringLiteral("cactive"), 11);
         QList<QVariantList> customerRows;
         QList<QVariantList> linkerRows;
+        QList<QVariantList> activityRows;
         for (int done = 0; done < customers;) {
             customerRows.clear();
             linkerRows.clear();
+            activityRows.clear();
             const int chunk = qMin(CustomersPerStatement, customers - done);
             for (int i = 0; i < chunk; ++i) {
                 const QString idnum = QStringLiteral("%1").arg(nextCustomer++, 12, 10, QLatin1Char('0'));
@@ -441,9 +469,13 @@ int main(int argc, char *argv[])
                 for (int c = 0; c < ContactsPerCustomer; ++c)
                     linkerRows << generate.linker(
                         idnum, QStringLiteral("%1").arg(++lastLinkid, 4, 10, QLatin1Char('0')), areaCode, domain);
+                for (int a = 0; a < activitiesEach; ++a)
+                    activityRows << generate.activity(QStringLiteral("%1").arg(++lastActivity, 12, 10, QLatin1Char('0')),
+                                                      idnum);
             }
             customerInsert.run(customerRows);
             linkerInsert.run(linkerRows);
+            activityInsert.run(activityRows);
             done += chunk;
         }
         transaction.commit();
@@ -466,12 +498,12 @@ int main(int argc, char *argv[])
             dm.exec(QStringLiteral("ANALYZE"));
             dm.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         } else {
-            dm.exec(QStringLiteral("VACUUM ANALYZE custerminfo, linker"));
+            dm.exec(QStringLiteral("VACUUM ANALYZE custerminfo, linker, cactive"));
         }
     } catch (const DbError &error) {
         bench::Say(QStringLiteral("warning: statistics not refreshed: %1").arg(error.serverText()));
     }
-    std::printf("customers=%d contacts=%d fill_ms=%lld analyze_ms=%lld\n", customers, customers * ContactsPerCustomer,
-                insertMs, clock.elapsed());
+    std::printf("customers=%d contacts=%d activities=%d fill_ms=%lld analyze_ms=%lld\n", customers,
+                customers * ContactsPerCustomer, customers * activitiesEach, insertMs, clock.elapsed());
     return 0;
 }

@@ -15,6 +15,9 @@
 # customer, sort by name, peak memory) beside the client's first page sorted
 # by name. Every figure is given as min / median / max.
 #
+# ORVO_BENCH_SCREEN=activities times the activity screen instead, on a
+# database whose customers have three activities each.
+#
 # Environment: ORVO_BENCH_RUNS (timed rounds, default 5), ORVO_BENCH_ENGINES
 # (default "sqlite postgres"), ORVO_BENCH_BIN (use
 # the programs of this folder instead of building with scripts/build.sh),
@@ -27,6 +30,9 @@ sizes=("$@")
 runs="${ORVO_BENCH_RUNS:-5}"
 
 programs=(orvo_bench_customers)
+screen_name="${ORVO_BENCH_SCREEN:-customers}"
+fill_options=()
+[ "$screen_name" = activities ] && fill_options=(--activities-each 3)
 source bench/common.sh
 
 listing="select * from custerminfo"
@@ -39,10 +45,10 @@ screen() { # engine mode [wrapper command...]
     local engine="$1" mode="$2"
     shift 2
     if [ "$engine" = sqlite ]; then
-        "$@" "$bin/orvo_bench_customers" --server "$sqlite_db" --os-auth --mode "$mode" </dev/null
+        "$@" "$bin/orvo_bench_customers" --server "$sqlite_db" --os-auth --mode "$mode" --screen "$screen_name" </dev/null
     else
         printf 'login=postgres\npassword=%s\n' "$PG_PRIVATE_PASSWORD" |
-            "$@" "$bin/orvo_bench_customers" --server "$pg_server" --mode "$mode"
+            "$@" "$bin/orvo_bench_customers" --server "$pg_server" --mode "$mode" --screen "$screen_name"
     fi
 }
 
@@ -106,7 +112,8 @@ for size in "${sizes[@]}"; do
 done
 
 echo
-echo "Customers (+ the 40 demo customers), two contact persons each; $runs rounds; $(nproc) cores; times in ms"
+echo "The $screen_name screen; customers (+ the 40 demo customers), two contact persons each" \
+    "${fill_options[*]}; $runs rounds; $(nproc) cores; times in ms"
 echo "| engine | customers | client, full listing | client, first page + count | screen, whole process |" \
     "screen, from main | of it, opening | ratio to full / to like | scroll to end | sort by name | client, sorted page |" \
     "sort ratio | expand | peak RSS MB | pages held |"

@@ -251,4 +251,11 @@ void MasterDetailModel::reloadDetails()
     endResetModel();
 }
 
+void MasterDetailModel::setDetailCondition(const QString &condition, const QVariantList &values)
+{
+    m_detail.condition = condition;
+    m_detail.conditionValues = values;
+    reloadDetails();
+}
+
 } // namespace orvo

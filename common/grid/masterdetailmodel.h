@@ -66,6 +66,9 @@ public:
 
     // Forgets the details read so far; they are read again on expanding.
     void reloadDetails();
+    // Replaces the further condition on the details (a query on them) and
+    // reads them again; the master rows stay as they are.
+    void setDetailCondition(const QString &condition, const QVariantList &values);
 
     const DetailRows &detail() const { return m_detail; }
 

@@ -97,6 +97,13 @@ QVariant BindMoney(const QString &typed)
     return text;
 }
 
+QString InsertStatement(const QString &table, const QStringList &columns)
+{
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(QStringLiteral(", ")),
+             QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+}
+
 void WriteLogAfterCommit(TdmMain &dm, const QString &logText)
 {
     try {

@@ -34,6 +34,10 @@ QVariant BindDateTime(const TdmMain &dm, const QDateTime &dateTime);
 // a text that is not a decimal number.
 QVariant BindMoney(const QString &typed);
 
+// "INSERT INTO table (columns) VALUES (?, …)", one placeholder a column.
+// Table and column names are the program's own.
+QString InsertStatement(const QString &table, const QStringList &columns);
+
 // --- saving with the documented outcomes ---
 
 // Writes the log row of a change already committed; a log row that cannot be

@@ -1,22 +1,13 @@
 #pragma once
 
-class QComboBox;
-class QDateEdit;
+#include "common/widgets/choiceonly.h"
+
 class QLabel;
 class QLineEdit;
 class QString;
 class QWidget;
 
 namespace orvo::crm {
-
-// Drop-downs of the customer dialogs: values are chosen from the list, typing
-// changes nothing. The text may still show a value that is not in the list
-// (a stored value whose dictionary entry was renamed, a province before its
-// list is loaded), so the combo is editable with a read-only text.
-void MakeChoiceOnly(QComboBox *combo);
-
-// Date picker whose date is only chosen from its calendar.
-void MakeCalendarOnly(QDateEdit *edit);
 
 // Income and staff fields: digits and "." only (any number of points).
 void AcceptDigitsAndPoint(QLineEdit *edit);

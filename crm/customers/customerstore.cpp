@@ -33,13 +33,6 @@ const QStringList LinkerEditedColumns{QStringLiteral("personname"), QStringLiter
                                       QStringLiteral("ocupy"),      QStringLiteral("email"), QStringLiteral("web"),
                                       QStringLiteral("bz")};
 
-QString insertStatement(const QString &table, const QStringList &columns)
-{
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(table, columns.join(QStringLiteral(", ")),
-             QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-}
-
 QVariantList customerColumns(const CustomerValues &v)
 {
     return {BindText(v.custerm),   BindText(v.keyword),   BindText(v.country),  BindText(v.gjqh),  BindText(v.provice),
@@ -87,7 +80,7 @@ QString LinkerGoneText()
 bool InsertCustomer(TdmMain &dm, MessageSeam &messages, CustomerValues &values)
 {
     const QString sql
-        = insertStatement(QStringLiteral("custerminfo"), QStringList{QStringLiteral("idnum")} + CustomerEditedColumns
+        = InsertStatement(QStringLiteral("custerminfo"), QStringList{QStringLiteral("idnum")} + CustomerEditedColumns
                                                              + QStringList{QStringLiteral("sq")});
     QString stored;
     const bool ok
@@ -113,7 +106,7 @@ bool UpdateCustomer(TdmMain &dm, MessageSeam &messages, const CustomerValues &va
 
 bool InsertLinker(TdmMain &dm, MessageSeam &messages, LinkerValues &values)
 {
-    const QString sql = insertStatement(
+    const QString sql = InsertStatement(
         QStringLiteral("linker"), QStringList{QStringLiteral("idnum"), QStringLiteral("linkid")} + LinkerEditedColumns);
     QString stored;
     const bool ok

@@ -3,8 +3,9 @@
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
 #include "common/frame/rowguard.h"
+#include "common/grid/customerlist.h"
 #include "common/grid/gridtools.h"
-#include "common/grid/treeplace.h"
+#include "common/grid/mastertree.h"
 #include "common/report/showreport.h"
 #include "common/ui/messageseam.h"
 #include "crm/customers/customerstore.h"
@@ -15,10 +16,8 @@
 #include "crm/customers/tfrmnewacount.h"
 
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -27,7 +26,7 @@ namespace orvo::crm {
 
 namespace {
 
-const QString AllCustomers = QStringLiteral("select * from custerminfo");
+const QString &AllCustomers = AllCustomersStatement;
 const QString AllTypes = QStringLiteral("所有类型");
 const QString Public = QStringLiteral("公开");
 const QString SeeAllCode = QStringLiteral("1903011");
@@ -46,24 +45,6 @@ const ScreenCommands::Layout &commandLayout()
         {"displayFields", "toContracts", "toActivities", "refresh", "query"},
     };
     return layout;
-}
-
-const QStringList &customerLabels()
-{
-    static const QStringList labels{"编号",     "客户名称", "关键字",   "国家",       "国家区号", "省份",
-                                    "城市",     "邮编",     "区号",     "电子邮件",   "WEB",      "年收入",
-                                    "员工数量", "行业",     "客户类型", "客户来源",   "客户状态", "地址",
-                                    "电话",     "传真",     "短信网关", "办公室电话", "客户简介", "授权"};
-    return labels;
-}
-
-const QStringList &customerColumns()
-{
-    static const QStringList columns{"idnum",   "custerm",  "keyword", "country",   "gjqh",   "provice",
-                                     "city",    "postcode", "qh",      "email",     "web",    "yinput",
-                                     "workers", "vocation", "ctype",   "csrc",      "cstate", "address",
-                                     "tel",     "fax",      "smsgate", "officetel", "bz",     "sq"};
-    return columns;
 }
 
 } // namespace
@@ -102,11 +83,7 @@ Tfrmcusterman::Tfrmcusterman(TdmMain &dm, MessageSeam &messages, const Permissio
 {
     setObjectName(QStringLiteral("Tfrmcusterman"));
     setWindowTitle(QStringLiteral("客户基本信息管理"));
-    for (int i = 0; i < customerColumns().size(); ++i)
-        m_dstgrid.setFieldLabel(customerColumns().at(i), customerLabels().at(i));
-    m_dstgrid.setFieldVisible(QStringLiteral("sq"), false);
-    m_dstgrid.setKeyFields({QStringLiteral("idnum")});
-    m_dstgrid.setOpenFilter([this](const TDataSet::Statement &statement) { return publicRestriction(statement); });
+    SetUpCustomerList(m_dstgrid, m_permissions);
     connect(&m_dstgrid, &TDataSet::afterOpen, this, &Tfrmcusterman::dstgridAfterOpen);
     buildCommands();
     buildLayout();
@@ -144,15 +121,8 @@ void Tfrmcusterman::buildCommands()
 
 void Tfrmcusterman::buildLayout()
 {
-    m_grid->setModel(m_model);
-    m_grid->setObjectName(QStringLiteral("grid"));
-    m_grid->setUniformRowHeights(true);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_commands->attachPopup(m_grid);
+    SetUpMasterDetailView(*m_grid, *m_model, m_dstgrid, *m_commands);
     connect(m_grid, &QTreeView::doubleClicked, this, &Tfrmcusterman::gridDblClick);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &Tfrmcusterman::onCurrentChanged);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);
@@ -183,18 +153,6 @@ void Tfrmcusterman::setcontrol(const Permissions &permissions)
     }
 }
 
-TDataSet::Statement Tfrmcusterman::publicRestriction(const TDataSet::Statement &statement)
-{
-    // Applied to every opening, whatever filter or query is in force.
-    if (m_permissions.holds(SeeAllCode))
-        return statement;
-    static const QRegularExpression where(QStringLiteral("\\bwhere\\b"), QRegularExpression::CaseInsensitiveOption);
-    TDataSet::Statement restricted = statement;
-    restricted.sql += statement.sql.contains(where) ? QStringLiteral(" and (sq = ?)") : QStringLiteral(" where sq = ?");
-    restricted.params << Public;
-    return restricted;
-}
-
 void Tfrmcusterman::openCustomers(const QString &statement, const QVariantList &params)
 {
     m_dstgrid.close();
@@ -206,13 +164,7 @@ void Tfrmcusterman::dstgridAfterOpen()
 {
     // Counted by the server at opening; the grid reads only the rows it shows.
     emit recordCountChanged(QStringLiteral("共有：%1条记录").arg(m_dstgrid.recordCount()));
-    if (m_grid->header()->count() > 0) {
-        m_grid->setColumnHidden(m_dstgrid.fieldIndex(QStringLiteral("sq")), true);
-        // Room for a whole customer number and a usual company name.
-        const QFontMetrics metrics = m_grid->fontMetrics();
-        m_grid->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("000000000000")) + 40);
-        m_grid->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("南京华联商贸有限公司")) + 16);
-    }
+    FitCustomerColumns(*m_grid, m_dstgrid);
 }
 
 void Tfrmcusterman::readOrganisation()
@@ -250,13 +202,6 @@ std::optional<QSqlRecord> Tfrmcusterman::currentLinker() const
     return m_model->linkerAt(m_grid->currentIndex());
 }
 
-void Tfrmcusterman::onCurrentChanged(const QModelIndex &current)
-{
-    const int row = m_model->customerRow(current);
-    if (row >= 0)
-        m_dstgrid.setRecNo(row);
-}
-
 void Tfrmcusterman::selectCustomer(int row)
 {
     m_grid->setCurrentIndex(m_model->index(row, 0));
@@ -279,13 +224,9 @@ void Tfrmcusterman::btnrefreshClick()
 void Tfrmcusterman::rereadCustomers(const std::function<void()> &reread, const QString &savedCustomer,
                                     const QString &savedLinker)
 {
-    try {
-        RereadKeepingPlace(*m_grid, *m_model, m_dstgrid, reread,
+    RereadTreeKeepingPlace(m_messages, *m_grid, *m_model, m_dstgrid, reread,
                            savedCustomer.isEmpty() ? QVariantList() : QVariantList{savedCustomer},
                            savedLinker.isEmpty() ? QVariant() : QVariant(savedLinker));
-    } catch (const DbError &error) {
-        ReportRefusal(m_messages, error);
-    }
 }
 
 void Tfrmcusterman::btntypeChange(const QString &type)
@@ -430,11 +371,7 @@ void Tfrmcusterman::btndellinkerClick()
 
 void Tfrmcusterman::btncustemClick()
 {
-    // The tree's columns are the data set's fields: it follows the chosen
-    // layout like a table grid, keeping hidden what it hides now.
-    if (m_dstgrid.active())
-        GridBinding::of(m_dstgrid).follow(m_grid, GridBinding::HiddenColumns::KeepViews);
-    DefineDisplayFields(m_dstgrid, m_messages, this);
+    CustomiseTreeColumns(m_dstgrid, *m_grid, m_messages, this);
 }
 
 void Tfrmcusterman::btntocontractClick()

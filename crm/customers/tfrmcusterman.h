@@ -92,14 +92,12 @@ private:
     // Reads the rows again keeping the user's place, or moving it to the saved row.
     void rereadCustomers(const std::function<void()> &reread, const QString &savedCustomer = {},
                          const QString &savedLinker = {});
-    TDataSet::Statement publicRestriction(const TDataSet::Statement &statement);
     void dstgridAfterOpen();
     bool hasCustomer() const;
     bool requireCustomer(const QString &notOpenText, const QString &noRowText);
     QString currentCustomerNo() const;
     std::optional<QSqlRecord> currentLinker() const;
     void setRelease(const QString &state, const QString &question);
-    void onCurrentChanged(const QModelIndex &current);
 
     TdmMain &m_dm;
     MessageSeam &m_messages;

@@ -2,6 +2,7 @@
 
 #include "shared/dictionaries/dictionariesfeature.h"
 #include "shared/operators/operatorsfeature.h"
+#include "crm/activities/activitiesfeature.h"
 #include "crm/customers/customersfeature.h"
 #include "crm/main/tfrmmain.h"
 
@@ -12,6 +13,7 @@ void RegisterCrmFeatures(Tfrmmain &main)
     RegisterOperators(main, OperatorClient::Crm, {QStringLiteral("operators")});
     RegisterDictionaries(main, CrmDictionaries(), Tfrmsysparaset::DeleteKey::MenuOnly);
     RegisterCustomers(main);
+    RegisterActivities(main);
 }
 
 } // namespace orvo::crm

@@ -4,6 +4,7 @@
 #include "admin/main/tfrmmain.h"
 #include "common/data/dmmain.h"
 #include "common/frame/commandregistry.h"
+#include "crm/activities/tfrmactionman.h"
 #include "crm/customers/tfrmcusterman.h"
 #include "crm/main/tfrmmain.h"
 #include "crm/main/tsidebar.h"
@@ -134,6 +135,11 @@ private slots:
         }
         // Its jumps lead to screens not built yet.
         QVERIFY(!screen.commandAction(QStringLiteral("toContracts"))->isEnabled());
+        // The activity screen's: every command is there, its jump included.
+        crm::Tfrmactionman activities({dm, m_messages, everything, &crmWindow.navigator()});
+        activities.FormCreate();
+        for (QAction *action : activities.toolBar1()->actions() + activities.menuBar0()->actions())
+            QVERIFY2(action->isSeparator() || action->isEnabled(), qPrintable(action->text()));
         QVERIFY(criticalMessages.isEmpty());
     }
 

@@ -9,6 +9,7 @@
 #include "common/records/saving.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdatabase.h"
+#include "tests/support/workstation.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 #include <vector>
 
 using namespace orvo;
+using orvo::test::Workstation;
 
 namespace {
 
@@ -51,36 +53,6 @@ QSqlRecord row(TdmMain &dm, const QString &sql, const QVariantList &values)
     QSqlQuery query = dm.exec(sql, values);
     return query.next() ? query.record() : QSqlRecord();
 }
-
-// Runs `work` on a thread of its own with a connection of its own; what it
-// throws is handed back as text.
-class Workstation
-{
-public:
-    Workstation(const ConnectionParams &params, std::function<void(TdmMain &)> work)
-        : m_thread(QThread::create([this, params, work = std::move(work)] {
-            try {
-                TdmMain dm;
-                dm.open(params);
-                work(dm);
-            } catch (const DbError &error) {
-                m_error = error.serverText();
-            }
-        }))
-    {
-        m_thread->start();
-    }
-    // The thread's error, once it has ended.
-    QString finish()
-    {
-        m_thread->wait();
-        return m_error;
-    }
-
-private:
-    QString m_error;
-    std::unique_ptr<QThread> m_thread;
-};
 
 // Lets a workstation holding its transaction open go on after a moment, long
 // enough for the one under test to be waiting for it.

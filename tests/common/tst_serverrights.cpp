@@ -23,7 +23,7 @@ QString login(const char *base)
 }
 
 const QString Clerk = login("clerk");     // 1903001, 1903004, 1904001
-const QString Manager = login("manager"); // 2001003, 2001005, 1903001-3, 1903011
+const QString Manager = login("manager"); // 2001003, 2001005, 1903001-3, 1903011, 1904002-3
 const QString Locked = login("locked");   // 1903001, 1903002, but locked
 const QString Admin = login("admin");     // member of orvo_admins, like "sa"
 const QString Password = QStringLiteral("口令'x");
@@ -59,7 +59,7 @@ private slots:
         dropLogins();
         dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
         addOperator(Clerk, {"1903001", "1903004", "1904001"});
-        addOperator(Manager, {"2001003", "2001005", "1903001", "1903002", "1903003", "1903011"});
+        addOperator(Manager, {"2001003", "2001005", "1903001", "1903002", "1903003", "1903011", "1904002", "1904003"});
         addOperator(Locked, {"1903001", "1903002"});
         dm.exec(QStringLiteral("UPDATE czyjl SET sfyx = 0 WHERE czy = ?"), {Locked});
         ServerLogins(dm).Add(Admin, Password);
@@ -139,7 +139,10 @@ private slots:
         refused("add account data without 1903007", Clerk, "INSERT INTO countinfo (idnum) VALUES ('C1')");
         refused("publish without 1903008", Manager, "UPDATE custerminfo SET sq = '公开' WHERE idnum = 'C2'");
         refused("unpublish without 1903011", Clerk, "UPDATE custerminfo SET sq = '未公开' WHERE idnum = 'C1'");
+        refused("modify an activity without 1904002", Clerk, "UPDATE cactive SET subject = 'x'");
         refused("delete an activity without 1904003", Clerk, "DELETE FROM cactive");
+        refused("add an activity without 1904001", Manager,
+                "INSERT INTO cactive (idnum, cidnum, subject) VALUES ('A8', 'C1', '电话')");
         refused("a locked operator keeps no rights", Locked,
                 "INSERT INTO custerminfo (idnum, custerm, sq) VALUES ('L1', 'x', '公开')");
         QTest::newRow("read customers that are not public")
@@ -180,6 +183,8 @@ private slots:
         allowed("add a customer", Clerk, "INSERT INTO custerminfo (idnum, custerm, sq) VALUES ('C9', '新客户', '')");
         allowed("add a contact", Clerk, "INSERT INTO linker (idnum, linkid, personname) VALUES ('C1', '0009', '钱')");
         allowed("add an activity", Clerk, "INSERT INTO cactive (idnum, cidnum, subject) VALUES ('A9', 'C1', '电话')");
+        allowed("modify an activity", Manager, "UPDATE cactive SET subject = '回访' WHERE idnum = 'A1'");
+        allowed("delete an activity", Manager, "DELETE FROM cactive WHERE idnum = 'A9'");
         allowed("write the log", Clerk, "INSERT INTO czrz VALUES ('{clerk}', 'pc', GETDATE(), '登录')");
         allowed("send a notice", Clerk, "INSERT INTO orvo_notices (sender, text) VALUES ('{clerk}', '开会')");
         allowed("read customers that are not public with 1903011", Manager,

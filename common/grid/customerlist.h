@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QTreeView;
+
+namespace orvo {
+
+class Permissions;
+class TDataSet;
+
+// Every customer, the statement the customer-based screens open with.
+inline const QString AllCustomersStatement = QStringLiteral("select * from custerminfo");
+
+// The customer list of the screens built on customers: the columns headed as
+// the customer screen heads them ("sq" hidden), the key "idnum", and the rule
+// that an operator without 1903011 sees only published customers, applied to
+// every opening whatever filter or query is in force. `permissions` is read at
+// each opening and must outlive the list.
+void SetUpCustomerList(TDataSet &list, const Permissions &permissions);
+
+// After the list is opened: "sq" hidden in the grid, room for a whole customer
+// number and a usual company name.
+void FitCustomerColumns(QTreeView &grid, const TDataSet &list);
+
+} // namespace orvo

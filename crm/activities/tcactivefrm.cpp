@@ -1,0 +1,168 @@
+#include "crm/activities/tcactivefrm.h"
+
+#include "common/data/fieldformat.h"
+#include "common/ui/messageseam.h"
+#include "common/widgets/choiceonly.h"
+#include "common/widgets/datetimepair.h"
+#include "common/widgets/ellipsislineedit.h"
+#include "common/widgets/textlimit.h"
+#include "crm/activities/activitystore.h"
+#include "crm/activities/tmypersonfrm.h"
+#include "shared/dictionaries/fillcombo.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+
+namespace orvo::crm {
+
+TCactiveFrm::TCactiveFrm(TdmMain &dm, MessageSeam &messages, Mode mode, const QString &customerNo, QWidget *parent)
+    : TFrm_bassDialogs(parent)
+    , m_dm(dm)
+    , m_messages(messages)
+    , m_mode(mode)
+    , m_customerNo(customerNo)
+{
+    buildFields();
+    connect(edtemployee, &EllipsisLineEdit::ellipsisClicked, this, &TCactiveFrm::btnemployeeClick);
+    connect(OKBtn(), &QPushButton::clicked, this, &TCactiveFrm::OKBtnClick);
+    setPanelSize(QSize(543, 330));
+    setWindowTitle(QStringLiteral("客户活动"));
+    fillLists();
+}
+
+void TCactiveFrm::buildFields()
+{
+    QWidget *area = contentArea();
+    const auto named = [](auto *widget, const char *name) {
+        widget->setObjectName(QLatin1String(name));
+        return widget;
+    };
+    cbsubject = named(new QComboBox(area), "cbsubject");
+    MakeChoiceOnly(cbsubject);
+    cbtype = named(new QComboBox(area), "cbtype");
+    MakeChoiceOnly(cbtype);
+    cbperson = named(new QComboBox(area), "cbperson");
+    cbperson->setEditable(true);
+    cbperson->setInsertPolicy(QComboBox::NoInsert);
+    cbperson->lineEdit()->setMaxLength(30);
+    edtemployee = named(new EllipsisLineEdit(area), "edtemployee");
+    edtemployee->setMaxLength(20);
+    edtaddr = named(new QLineEdit(area), "edtaddr");
+    edtaddr->setMaxLength(50);
+    dtbegin = named(new DateTimePair(area), "dtbegin");
+    dtend = named(new DateTimePair(area), "dtend");
+    MakeCalendarOnly(dtbegin->dateEdit());
+    MakeCalendarOnly(dtend->dateEdit());
+    memcontent = named(new QPlainTextEdit(area), "memcontent");
+    memcontent->setTabChangesFocus(true);
+    LimitTextLength(memcontent, 200);
+    edtbz = named(new QLineEdit(area), "edtbz");
+    edtbz->setMaxLength(100);
+
+    auto *grid = new QGridLayout(area);
+    grid->setContentsMargins(8, 6, 8, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    const auto put = [grid, area](int row, int column, const char *caption, QWidget *widget, int span = 1) {
+        auto *label = new QLabel(QString::fromUtf8(caption), area);
+        label->setBuddy(widget);
+        grid->addWidget(label, row, column * 2);
+        grid->addWidget(widget, row, column * 2 + 1, 1, span);
+    };
+    put(0, 0, "活动主题", cbsubject);
+    put(0, 1, "活动类型", cbtype);
+    put(1, 0, "对方人员", cbperson);
+    put(1, 1, "我方人员", edtemployee);
+    put(2, 0, "开始时间", dtbegin);
+    put(2, 1, "结束时间", dtend);
+    put(3, 0, "活动地点", edtaddr, 3);
+    put(4, 0, "活动内容", memcontent, 3);
+    put(5, 0, "备注信息", edtbz, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(4, 1);
+}
+
+void TCactiveFrm::fillLists()
+{
+    FillComboFromTable(m_dsttemp, cbsubject, QStringLiteral("activeContent"), QStringLiteral("Content"), m_messages);
+    FillComboFromTable(m_dsttemp, cbtype, QStringLiteral("ActiveType"), QStringLiteral("TypeName"), m_messages);
+    FillComboFromTable(m_dsttemp, cbperson, QStringLiteral("Linker"), QStringLiteral("PersonName"), m_messages,
+                       QStringLiteral("IDnum = ?"), {m_customerNo});
+    for (QComboBox *combo : {cbsubject, cbtype, cbperson})
+        combo->setEditText({});
+}
+
+void TCactiveFrm::fillFrom(const QSqlRecord &activity)
+{
+    m_asRead = activity;
+    const auto text = [&activity](const char *column) { return activity.value(QLatin1String(column)).toString(); };
+    m_idnum = text("idnum");
+    cbsubject->setEditText(text("subject"));
+    cbtype->setEditText(text("actiontype"));
+    cbperson->setEditText(text("person"));
+    edtemployee->setText(text("employee"));
+    edtaddr->setText(text("addr"));
+    memcontent->setPlainText(text("content"));
+    edtbz->setText(text("bz"));
+    dtbegin->setValue(FieldDateTime(activity.value(QStringLiteral("begintime"))));
+    dtend->setValue(FieldDateTime(activity.value(QStringLiteral("endtime"))));
+}
+
+void TCactiveFrm::btnemployeeClick()
+{
+    if (const std::optional<QString> name = PickEmployee(m_dm, m_messages, this))
+        edtemployee->setText(*name);
+}
+
+bool TCactiveFrm::checked()
+{
+    if (cbsubject->currentText().isEmpty()) {
+        m_messages.ShowInfo(QStringLiteral("活动主题不能为空！"));
+        cbsubject->setFocus();
+        return false;
+    }
+    // The editors always hold a date; midnight is the time they start with.
+    if (dtbegin->timeEdit()->time() == QTime(0, 0) || dtend->timeEdit()->time() == QTime(0, 0)) {
+        m_messages.ShowInfo(QStringLiteral("时间选择有问题！"));
+        return false;
+    }
+    return true;
+}
+
+ActivityValues TCactiveFrm::typedValues() const
+{
+    // A new activity's free texts are trimmed; a modified one keeps them as shown.
+    const auto free = [this](const QString &text) { return m_mode == Add ? text.trimmed() : text; };
+    return {.idnum = m_idnum,
+            .cidnum = m_customerNo,
+            .subject = cbsubject->currentText(),
+            .actiontype = cbtype->currentText(),
+            .begintime = dtbegin->value(),
+            .endtime = dtend->value(),
+            .person = cbperson->currentText(),
+            .employee = edtemployee->text(),
+            .addr = free(edtaddr->text()),
+            .content = free(memcontent->toPlainText()),
+            .bz = free(edtbz->text())};
+}
+
+void TCactiveFrm::OKBtnClick()
+{
+    if (!checked())
+        return;
+    ActivityValues values = typedValues();
+    if (m_mode == Add ? InsertActivity(m_dm, m_messages, values)
+                      : UpdateActivity(m_dm, m_messages, values, m_asRead)) {
+        m_idnum = values.idnum;
+        accept();
+    }
+}
+
+} // namespace orvo::crm
