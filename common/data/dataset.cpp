@@ -89,14 +89,18 @@ void TDataSet::rebuildFields()
         f.type = display.type != QMetaType::UnknownType ? display.type : QMetaType::Type(field.metaType().id());
         f.visible = display.visible;
         f.displayWidth = display.displayWidth;
+        f.format = display.format;
         m_fields << f;
     }
 }
 
 void TDataSet::applyLabels()
 {
-    for (int i = 0; i < m_fields.size(); ++i)
+    for (int i = 0; i < m_fields.size(); ++i) {
         m_window.setHeaderData(i, Qt::Horizontal, m_fields.at(i).label);
+        if (m_fields.at(i).format != FieldFormat::Plain)
+            m_window.setColumnFormat(i, m_fields.at(i).format);
+    }
 }
 
 TDataSet::FieldDisplay &TDataSet::displayOf(const QString &name)
@@ -146,6 +150,15 @@ void TDataSet::setFieldType(const QString &name, QMetaType::Type type)
     displayOf(name).type = type;
     if (const int i = fieldIndex(name); i >= 0)
         m_fields[i].type = type;
+}
+
+void TDataSet::setFieldFormat(const QString &name, FieldFormat format)
+{
+    displayOf(name).format = format;
+    if (const int i = fieldIndex(name); i >= 0) {
+        m_fields[i].format = format;
+        m_window.setColumnFormat(i, format);
+    }
 }
 
 void TDataSet::setFieldOrder(const QStringList &names)

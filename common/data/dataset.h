@@ -23,6 +23,7 @@ struct TField
     QMetaType::Type type = QMetaType::QString;
     bool visible = true;
     int displayWidth = 0; // in characters; 0 = not set
+    FieldFormat format = FieldFormat::Plain;
 };
 
 // A data set over one statement on cnnMain: opened, closed and reopened by
@@ -81,6 +82,8 @@ public:
     void setFieldVisible(const QString &name, bool visible);
     void setFieldDisplayWidth(const QString &name, int width);
     void setFieldType(const QString &name, QMetaType::Type type);
+    // Money fields show as "￥#,##0.00", right-aligned.
+    void setFieldFormat(const QString &name, FieldFormat format);
     // Display order by field name; names not listed follow in query order.
     void setFieldOrder(const QStringList &names);
     QStringList fieldOrder() const;
@@ -123,6 +126,7 @@ private:
         bool visible = true;
         int displayWidth = 0;
         QMetaType::Type type = QMetaType::UnknownType;
+        FieldFormat format = FieldFormat::Plain;
     };
 
     FieldDisplay &displayOf(const QString &name);

@@ -1,5 +1,7 @@
 #include "common/data/fieldformat.h"
 
+#include "common/data/money.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
@@ -59,6 +61,11 @@ QString FieldDisplayText(const QVariant &value)
     default:
         return value.toString();
     }
+}
+
+QString FieldDisplayText(const QVariant &value, FieldFormat format)
+{
+    return format == FieldFormat::Money ? MoneyDisplayText(value) : FieldDisplayText(value);
 }
 
 } // namespace orvo

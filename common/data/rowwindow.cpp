@@ -36,6 +36,7 @@ void RowWindow::open(const QString &sql, const QVariantList &params, const QStri
     m_keyColumns.clear();
     m_record = QSqlRecord();
     m_headers.clear();
+    m_formats.clear();
     try {
         // Key and sort columns are named by the fields of the statement.
         if (!keyFields.isEmpty() || !sortKeys.isEmpty())
@@ -348,11 +349,16 @@ int RowWindow::columnCount(const QModelIndex &parent) const
 
 QVariant RowWindow::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
+        return {};
+    const FieldFormat format = m_formats.value(index.column(), FieldFormat::Plain);
+    if (role == Qt::TextAlignmentRole && format == FieldFormat::Money)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     const QVariant value = valueAt(index.row(), index.column());
-    // Grids read values as text made for people (dates, numbers).
-    return role == Qt::DisplayRole ? QVariant(FieldDisplayText(value)) : value;
+    // Grids read values as text made for people (dates, numbers, money).
+    return role == Qt::DisplayRole ? QVariant(FieldDisplayText(value, format)) : value;
 }
 
 QVariant RowWindow::headerData(int section, Qt::Orientation orientation, int role) const
@@ -360,6 +366,13 @@ QVariant RowWindow::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     return m_headers.value(section, m_record.fieldName(section));
+}
+
+void RowWindow::setColumnFormat(int column, FieldFormat format)
+{
+    m_formats.insert(column, format);
+    if (m_count > 0)
+        emit dataChanged(index(0, column), index(m_count - 1, column), {Qt::DisplayRole, Qt::TextAlignmentRole});
 }
 
 bool RowWindow::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)

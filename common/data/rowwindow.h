@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/data/fieldformat.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
@@ -73,6 +75,9 @@ public:
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
                        int role = Qt::EditRole) override;
 
+    // How a column's values are shown; forgotten at opening.
+    void setColumnFormat(int column, FieldFormat format);
+
     // Pages held now (for tests and the benchmark).
     int pagesHeld() const { return int(m_pages.size()); }
 
@@ -115,6 +120,7 @@ private:
     QList<SortKey> m_sortKeys;
     QSqlRecord m_record;
     QHash<int, QVariant> m_headers;
+    QHash<int, FieldFormat> m_formats;
     int m_count = 0;
     mutable QHash<int, Page> m_pages;
     mutable quint64 m_useClock = 0;

@@ -123,6 +123,16 @@ void TMainFrame::connectCommand(const QString &id, const std::function<void()> &
     m_registry->connectCommand(id, this, slot);
 }
 
+void TMainFrame::connectScreenCommands(const QList<std::pair<QString, QString>> &mainToScreen,
+                                       const std::function<QAction *(const QString &screenCommand)> &openScreen)
+{
+    for (const auto &[mainId, screenId] : mainToScreen)
+        connectCommand(mainId, [openScreen, screenId] {
+            if (QAction *action = openScreen(screenId))
+                action->trigger();
+        });
+}
+
 QMenu *TMainFrame::addCommandMenu(const QString &title, const QStringList &ids)
 {
     QMenu *menu = menuBar()->addMenu(title);

@@ -62,6 +62,11 @@ public:
     Navigator &navigator() const { return *m_navigator; }
     // Runs `slot` when the command is triggered.
     void connectCommand(const QString &id, const std::function<void()> &slot);
+    // Main-window commands (side-bar items) that run a command of a screen:
+    // `openScreen` opens the screen and returns the action of the screen's
+    // command named second in each pair.
+    void connectScreenCommands(const QList<std::pair<QString, QString>> &mainToScreen,
+                               const std::function<QAction *(const QString &screenCommand)> &openScreen);
 
     // Opens a group of the client's side bar, where it has one, as if a
     // command had opened it (the command opens its screen itself).

@@ -26,7 +26,9 @@ const QList<std::pair<const char *, const char *>> CustomerColumns{
     {"smsgate", "短信网关"}, {"officetel", "办公室电话"}, {"bz", "客户简介"},   {"sq", "授权"},
 };
 
-TDataSet::Statement publishedOnly(const TDataSet::Statement &statement, const Permissions &permissions)
+} // namespace
+
+TDataSet::Statement CustomersVisibleTo(const TDataSet::Statement &statement, const Permissions &permissions)
 {
     if (permissions.holds(SeeAllCode))
         return statement;
@@ -37,8 +39,6 @@ TDataSet::Statement publishedOnly(const TDataSet::Statement &statement, const Pe
     return restricted;
 }
 
-} // namespace
-
 void SetUpCustomerList(TDataSet &list, const Permissions &permissions)
 {
     for (const auto &[column, label] : CustomerColumns)
@@ -46,7 +46,7 @@ void SetUpCustomerList(TDataSet &list, const Permissions &permissions)
     list.setFieldVisible(QStringLiteral("sq"), false);
     list.setKeyFields({QStringLiteral("idnum")});
     list.setOpenFilter(
-        [&permissions](const TDataSet::Statement &statement) { return publishedOnly(statement, permissions); });
+        [&permissions](const TDataSet::Statement &statement) { return CustomersVisibleTo(statement, permissions); });
 }
 
 void FitCustomerColumns(QTreeView &grid, const TDataSet &list)

@@ -27,11 +27,11 @@ void queueForSeries(TDataSet &scratch, Series series)
         dm.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), {NumberSeriesLockClass, int(series)});
 }
 
-QVariant readMax(TDataSet &scratch, Series series, const QString &statement)
+QVariant readMax(TDataSet &scratch, Series series, const QString &statement, const QVariantList &params = {})
 {
     queueForSeries(scratch, series);
     scratch.close();
-    scratch.setCommandText(statement);
+    scratch.setCommandText(statement, params);
     scratch.open();
     scratch.first();
     return scratch.value(scratch.fields().first().name);
@@ -54,6 +54,17 @@ QString padded(qulonglong value, int width)
 void fixedWidth(TDataSet &scratch, QString &number, Series series, const QString &statement, int width)
 {
     number = NextFixedWidthNumber(readMax(scratch, series, statement), width);
+}
+
+// The serial restarts for each date prefix, so a day can have 9 999 numbers
+// whatever was stored on the days before.
+void dated(TDataSet &scratch, QString &number, Series series, const QString &table, const QDate &today)
+{
+    const QString prefix = today.toString(QStringLiteral("yyyyMMdd"));
+    const QVariant max = readMax(scratch, series,
+                                 QStringLiteral("SELECT MAX(idnum) AS MaxID FROM %1 WHERE idnum LIKE ?").arg(table),
+                                 {prefix + QLatin1Char('%')});
+    number = NextDatedNumber(max, today);
 }
 
 constexpr int BusinessKeyWidth = 12;
@@ -110,14 +121,12 @@ void NewContractNo(TDataSet &scratch, QString &number)
 
 void NewServiceNo(TDataSet &scratch, QString &number, const QDate &today)
 {
-    number = NextDatedNumber(
-        readMax(scratch, Series::Service, QStringLiteral("SELECT MAX(IDNUM) as MaxID FROM Serviceinfo")), today);
+    dated(scratch, number, Series::Service, QStringLiteral("serviceinfo"), today);
 }
 
 void NewFeeNo(TDataSet &scratch, QString &number, const QDate &today)
 {
-    number = NextDatedNumber(readMax(scratch, Series::Fee, QStringLiteral("SELECT MAX(IDNUM) as MaxID FROM fareinfo")),
-                             today);
+    dated(scratch, number, Series::Fee, QStringLiteral("fareinfo"), today);
 }
 
 } // namespace orvo

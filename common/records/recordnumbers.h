@@ -21,12 +21,13 @@ void NewActivityNo(TDataSet &scratch, QString &number);
 void NewProductNo(TDataSet &scratch, QString &number);
 void NewContractNo(TDataSet &scratch, QString &number);
 
-// Today's date (yyyymmdd) and a four-digit serial that continues from the
-// newest stored number, whatever day it carries.
+// Today's date (yyyymmdd) and a four-digit serial: one past the highest
+// serial stored under today's date, 0001 for the day's first number.
 void NewServiceNo(TDataSet &scratch, QString &number, const QDate &today = QDate::currentDate());
 void NewFeeNo(TDataSet &scratch, QString &number, const QDate &today = QDate::currentDate());
 
-// The arithmetic of the generators, for callers that already hold the maximum.
+// The arithmetic of the generators, for callers that already hold the
+// maximum (for a dated number: the maximum under today's date).
 QString NextFixedWidthNumber(const QVariant &maxId, int width);
 QString NextDatedNumber(const QVariant &maxId, const QDate &today);
 

@@ -86,15 +86,11 @@ QVariant BindDateTime(const TdmMain &dm, const QDateTime &dateTime)
     return dateTime;
 }
 
-QVariant BindMoney(const QString &typed)
+QVariant BindMoney(const std::optional<Money> &amount)
 {
-    static const QRegularExpression decimal(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
-    const QString text = typed.trimmed();
-    if (text.isEmpty())
+    if (!amount)
         return QVariant(QMetaType::fromType<QString>());
-    if (!decimal.match(text).hasMatch())
-        return {};
-    return text;
+    return amount->toDecimalText();
 }
 
 QString InsertStatement(const QString &table, const QStringList &columns)

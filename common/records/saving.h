@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/data/money.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -29,10 +31,9 @@ QVariant BindNumber(const std::optional<int> &value);
 // zone can move the day.
 QVariant BindDate(const TdmMain &dm, const QDate &date);
 QVariant BindDateTime(const TdmMain &dm, const QDateTime &dateTime);
-// An amount of money as typed ("1234.5"): bound as its decimal text, so no
-// binary fraction creeps in; empty is NULL. Returns an invalid QVariant for
-// a text that is not a decimal number.
-QVariant BindMoney(const QString &typed);
+// An amount of money, bound as its decimal text so that no binary fraction
+// creeps in (and no workstation's decimal comma either); absent is NULL.
+QVariant BindMoney(const std::optional<Money> &amount);
 
 // "INSERT INTO table (columns) VALUES (?, …)", one placeholder a column.
 // Table and column names are the program's own.

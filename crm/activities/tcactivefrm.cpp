@@ -5,6 +5,7 @@
 #include "common/widgets/choiceonly.h"
 #include "common/widgets/datetimepair.h"
 #include "common/widgets/ellipsislineedit.h"
+#include "common/widgets/fieldgrid.h"
 #include "common/widgets/textlimit.h"
 #include "crm/activities/activitystore.h"
 #include "crm/activities/tmypersonfrm.h"
@@ -12,8 +13,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -39,54 +38,39 @@ TCactiveFrm::TCactiveFrm(TdmMain &dm, MessageSeam &messages, Mode mode, const QS
 void TCactiveFrm::buildFields()
 {
     QWidget *area = contentArea();
-    const auto named = [](auto *widget, const char *name) {
-        widget->setObjectName(QLatin1String(name));
-        return widget;
-    };
-    cbsubject = named(new QComboBox(area), "cbsubject");
+    cbsubject = Named(new QComboBox(area), "cbsubject");
     MakeChoiceOnly(cbsubject);
-    cbtype = named(new QComboBox(area), "cbtype");
+    cbtype = Named(new QComboBox(area), "cbtype");
     MakeChoiceOnly(cbtype);
-    cbperson = named(new QComboBox(area), "cbperson");
+    cbperson = Named(new QComboBox(area), "cbperson");
     cbperson->setEditable(true);
     cbperson->setInsertPolicy(QComboBox::NoInsert);
     cbperson->lineEdit()->setMaxLength(30);
-    edtemployee = named(new EllipsisLineEdit(area), "edtemployee");
+    edtemployee = Named(new EllipsisLineEdit(area), "edtemployee");
     edtemployee->setMaxLength(20);
-    edtaddr = named(new QLineEdit(area), "edtaddr");
+    edtaddr = Named(new QLineEdit(area), "edtaddr");
     edtaddr->setMaxLength(50);
-    dtbegin = named(new DateTimePair(area), "dtbegin");
-    dtend = named(new DateTimePair(area), "dtend");
+    dtbegin = Named(new DateTimePair(area), "dtbegin");
+    dtend = Named(new DateTimePair(area), "dtend");
     MakeCalendarOnly(dtbegin->dateEdit());
     MakeCalendarOnly(dtend->dateEdit());
-    memcontent = named(new QPlainTextEdit(area), "memcontent");
+    memcontent = Named(new QPlainTextEdit(area), "memcontent");
     memcontent->setTabChangesFocus(true);
     LimitTextLength(memcontent, 200);
-    edtbz = named(new QLineEdit(area), "edtbz");
+    edtbz = Named(new QLineEdit(area), "edtbz");
     edtbz->setMaxLength(100);
 
-    auto *grid = new QGridLayout(area);
-    grid->setContentsMargins(8, 6, 8, 4);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(4);
-    const auto put = [grid, area](int row, int column, const char *caption, QWidget *widget, int span = 1) {
-        auto *label = new QLabel(QString::fromUtf8(caption), area);
-        label->setBuddy(widget);
-        grid->addWidget(label, row, column * 2);
-        grid->addWidget(widget, row, column * 2 + 1, 1, span);
-    };
-    put(0, 0, "活动主题", cbsubject);
-    put(0, 1, "活动类型", cbtype);
-    put(1, 0, "对方人员", cbperson);
-    put(1, 1, "我方人员", edtemployee);
-    put(2, 0, "开始时间", dtbegin);
-    put(2, 1, "结束时间", dtend);
-    put(3, 0, "活动地点", edtaddr, 3);
-    put(4, 0, "活动内容", memcontent, 3);
-    put(5, 0, "备注信息", edtbz, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    grid->setRowStretch(4, 1);
+    FieldGrid grid(area);
+    grid.put(0, 0, QStringLiteral("活动主题"), cbsubject);
+    grid.put(0, 1, QStringLiteral("活动类型"), cbtype);
+    grid.put(1, 0, QStringLiteral("对方人员"), cbperson);
+    grid.put(1, 1, QStringLiteral("我方人员"), edtemployee);
+    grid.put(2, 0, QStringLiteral("开始时间"), dtbegin);
+    grid.put(2, 1, QStringLiteral("结束时间"), dtend);
+    grid.put(3, 0, QStringLiteral("活动地点"), edtaddr, 3);
+    grid.put(4, 0, QStringLiteral("活动内容"), memcontent, 3);
+    grid.put(5, 0, QStringLiteral("备注信息"), edtbz, 3);
+    grid.stretchRow(4);
 }
 
 void TCactiveFrm::fillLists()

@@ -20,12 +20,6 @@ Tfrmcusterman *openCustomers(TMainFrame &main)
     });
 }
 
-// A side-bar item that runs a command of the screen: open it, then run the command.
-void connectScreenCommand(TMainFrame &main, const QString &mainId, const QString &screenId)
-{
-    main.connectCommand(mainId, [&main, screenId] { openCustomers(main)->commandAction(screenId)->trigger(); });
-}
-
 } // namespace
 
 void RegisterCustomers(TMainFrame &main)
@@ -34,8 +28,9 @@ void RegisterCustomers(TMainFrame &main)
         main.openGroup(Group);
         openCustomers(main);
     });
-    connectScreenCommand(main, QStringLiteral("customers.printList"), QStringLiteral("printList"));
-    connectScreenCommand(main, QStringLiteral("customers.printCard"), QStringLiteral("printCard"));
+    main.connectScreenCommands({{QStringLiteral("customers.printList"), QStringLiteral("printList")},
+                                {QStringLiteral("customers.printCard"), QStringLiteral("printCard")}},
+                               [&main](const QString &id) { return openCustomers(main)->commandAction(id); });
     main.navigator().registerJump(Jumps::Customers, [&main](const QVariant &customerNo) {
         main.openGroup(Group);
         Tfrmcusterman *screen = openCustomers(main);

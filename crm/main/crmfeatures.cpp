@@ -3,7 +3,9 @@
 #include "shared/dictionaries/dictionariesfeature.h"
 #include "shared/operators/operatorsfeature.h"
 #include "crm/activities/activitiesfeature.h"
+#include "crm/contracts/contractsfeature.h"
 #include "crm/customers/customersfeature.h"
+#include "crm/fees/feesfeature.h"
 #include "crm/main/tfrmmain.h"
 
 namespace orvo::crm {
@@ -14,6 +16,8 @@ void RegisterCrmFeatures(Tfrmmain &main)
     RegisterDictionaries(main, CrmDictionaries(), Tfrmsysparaset::DeleteKey::MenuOnly);
     RegisterCustomers(main);
     RegisterActivities(main);
+    RegisterContracts(main);
+    RegisterFees(main);
 }
 
 } // namespace orvo::crm

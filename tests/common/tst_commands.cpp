@@ -5,6 +5,8 @@
 #include "common/data/dmmain.h"
 #include "common/frame/commandregistry.h"
 #include "crm/activities/tfrmactionman.h"
+#include "crm/contracts/tfrmcontractman.h"
+#include "crm/fees/tfrmfareman.h"
 #include "crm/customers/tfrmcusterman.h"
 #include "crm/main/tfrmmain.h"
 #include "crm/main/tsidebar.h"
@@ -133,13 +135,18 @@ private slots:
             QVERIFY2(action->isEnabled() || action->toolTip() == CommandRegistry::NotBuiltText(),
                      qPrintable(action->text()));
         }
-        // Its jumps lead to screens not built yet.
-        QVERIFY(!screen.commandAction(QStringLiteral("toContracts"))->isEnabled());
-        // The activity screen's: every command is there, its jump included.
-        crm::Tfrmactionman activities({dm, m_messages, everything, &crmWindow.navigator()});
+        QVERIFY(screen.commandAction(QStringLiteral("toContracts"))->isEnabled());
+        // The screens built on the kit: every command is there, their jumps included.
+        const ScreenContext context{dm, m_messages, everything, &crmWindow.navigator()};
+        crm::Tfrmactionman activities(context);
+        crm::Tfrmcontractman contracts(context);
+        crm::Tfrmfareman fees(context);
         activities.FormCreate();
-        for (QAction *action : activities.toolBar1()->actions() + activities.menuBar0()->actions())
-            QVERIFY2(action->isSeparator() || action->isEnabled(), qPrintable(action->text()));
+        contracts.FormCreate();
+        fees.FormCreate();
+        for (ChildScreen *child : std::initializer_list<ChildScreen *>{&activities, &contracts, &fees})
+            for (QAction *action : child->toolBar1()->actions() + child->menuBar0()->actions())
+                QVERIFY2(action->isSeparator() || action->isEnabled(), qPrintable(action->text()));
         QVERIFY(criticalMessages.isEmpty());
     }
 

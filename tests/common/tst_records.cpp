@@ -106,25 +106,32 @@ private slots:
                                                   {number}));
     }
 
-    void datedSerialContinuesAcrossDays_data()
+    // Each day starts at 0001 whatever an earlier day reached, also past its
+    // serial 9999; later numbers of the day follow its own highest one.
+    void datedSerialRestartsEachDay_data()
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<bool>("service");
         QTest::newRow("service") << "serviceinfo" << true;
         QTest::newRow("fee") << "fareinfo" << false;
     }
-    void datedSerialContinuesAcrossDays()
+    void datedSerialRestartsEachDay()
     {
         QFETCH(QString, table);
         QFETCH(bool, service);
-        m_db->dm().exec(
-            QStringLiteral("INSERT INTO %1 (idnum, subject, fdate) VALUES ('200401050007', '维修', ?)").arg(table),
-            {QDateTime(QDate(2004, 1, 5), QTime(9, 0))});
+        const QString insert = QStringLiteral("INSERT INTO %1 (idnum, subject) VALUES (?, '维修')").arg(table);
+        m_db->dm().exec(insert, {QStringLiteral("200401059999")});
+        m_db->dm().exec(insert, {QStringLiteral("200401050007")});
         TDataSet scratch(m_db->dm());
         QString number;
-        const QDate nextDay(2004, 1, 6);
-        service ? NewServiceNo(scratch, number, nextDay) : NewFeeNo(scratch, number, nextDay);
-        QCOMPARE(number, QStringLiteral("200401060008"));
+        const auto next = [&](const QDate &day) {
+            service ? NewServiceNo(scratch, number, day) : NewFeeNo(scratch, number, day);
+            return number;
+        };
+        QCOMPARE(next(QDate(2004, 1, 6)), QStringLiteral("200401060001"));
+        m_db->dm().exec(insert, {number});
+        QCOMPARE(next(QDate(2004, 1, 6)), QStringLiteral("200401060002"));
+        QCOMPARE(next(QDate(2004, 1, 5)), QStringLiteral("2004010510000")); // too long: the column refuses it
     }
 
     void writeLogStoresOperatorComputerTimeAndText()

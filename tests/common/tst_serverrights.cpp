@@ -22,8 +22,8 @@ QString login(const char *base)
     return QString::fromLatin1(base) + QString::number(QCoreApplication::applicationPid() % 100000);
 }
 
-const QString Clerk = login("clerk");     // 1903001, 1903004, 1904001
-const QString Manager = login("manager"); // 2001003, 2001005, 1903001-3, 1903011, 1904002-3
+const QString Clerk = login("clerk");     // 1903001, 1903004, 1904001, 1905001, 1907001
+const QString Manager = login("manager"); // 2001003, 2001005, 1903001-3, 1903011, 1904002-3, 1905002-3, 1907002-3
 const QString Locked = login("locked");   // 1903001, 1903002, but locked
 const QString Admin = login("admin");     // member of orvo_admins, like "sa"
 const QString Password = QStringLiteral("口令'x");
@@ -58,8 +58,9 @@ private slots:
         TdmMain &dm = m_db->dm();
         dropLogins();
         dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
-        addOperator(Clerk, {"1903001", "1903004", "1904001"});
-        addOperator(Manager, {"2001003", "2001005", "1903001", "1903002", "1903003", "1903011", "1904002", "1904003"});
+        addOperator(Clerk, {"1903001", "1903004", "1904001", "1905001", "1907001"});
+        addOperator(Manager, {"2001003", "2001005", "1903001", "1903002", "1903003", "1903011", "1904002", "1904003",
+                              "1905002", "1905003", "1907002", "1907003"});
         addOperator(Locked, {"1903001", "1903002"});
         dm.exec(QStringLiteral("UPDATE czyjl SET sfyx = 0 WHERE czy = ?"), {Locked});
         ServerLogins(dm).Add(Admin, Password);
@@ -143,6 +144,12 @@ private slots:
         refused("delete an activity without 1904003", Clerk, "DELETE FROM cactive");
         refused("add an activity without 1904001", Manager,
                 "INSERT INTO cactive (idnum, cidnum, subject) VALUES ('A8', 'C1', '电话')");
+        refused("modify a contract without 1907002", Clerk, "UPDATE contractinfo SET subject = 'x'");
+        refused("delete a contract without 1907003", Clerk, "DELETE FROM contractinfo");
+        refused("add a contract without 1907001", Manager, "INSERT INTO contractinfo (idnum, subject) VALUES ('K8', 'x')");
+        refused("modify a fee without 1905002", Clerk, "UPDATE fareinfo SET fare = 0");
+        refused("delete a fee without 1905003", Clerk, "DELETE FROM fareinfo");
+        refused("add a fee without 1905001", Manager, "INSERT INTO fareinfo (idnum, subject) VALUES ('F8', 'x')");
         refused("a locked operator keeps no rights", Locked,
                 "INSERT INTO custerminfo (idnum, custerm, sq) VALUES ('L1', 'x', '公开')");
         QTest::newRow("read customers that are not public")
@@ -185,6 +192,13 @@ private slots:
         allowed("add an activity", Clerk, "INSERT INTO cactive (idnum, cidnum, subject) VALUES ('A9', 'C1', '电话')");
         allowed("modify an activity", Manager, "UPDATE cactive SET subject = '回访' WHERE idnum = 'A1'");
         allowed("delete an activity", Manager, "DELETE FROM cactive WHERE idnum = 'A9'");
+        allowed("add a contract", Clerk, "INSERT INTO contractinfo (idnum, subject, allm) VALUES ('K9', '合同', 0.1)");
+        allowed("modify a contract", Manager, "UPDATE contractinfo SET allm = allm + 0.2 WHERE idnum = 'K9'");
+        allowed("delete a contract", Manager, "DELETE FROM contractinfo WHERE idnum = 'K9'");
+        allowed("add a fee", Clerk, "INSERT INTO fareinfo (idnum, subject, active) VALUES ('F9', '招待', 'A1')");
+        allowed("read fees with their activity", Clerk, "SELECT activesubject FROM fareinfo_view WHERE idnum = 'F9'");
+        allowed("modify a fee", Manager, "UPDATE fareinfo SET fare = 12.5 WHERE idnum = 'F9'");
+        allowed("delete a fee", Manager, "DELETE FROM fareinfo WHERE idnum = 'F9'");
         allowed("write the log", Clerk, "INSERT INTO czrz VALUES ('{clerk}', 'pc', GETDATE(), '登录')");
         allowed("send a notice", Clerk, "INSERT INTO orvo_notices (sender, text) VALUES ('{clerk}', '开会')");
         allowed("read customers that are not public with 1903011", Manager,

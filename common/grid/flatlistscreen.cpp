@@ -1,0 +1,153 @@
+#include "common/grid/flatlistscreen.h"
+
+#include "common/data/dberror.h"
+#include "common/frame/navigator.h"
+#include "common/frame/rowguard.h"
+#include "common/grid/gridtools.h"
+#include "common/ui/messageseam.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace orvo {
+
+FlatListScreen::FlatListScreen(const ScreenContext &context, const QString &menuTitle, const QString &queryTable,
+                               QWidget *parent)
+    : ChildScreen(menuTitle, parent)
+    , m_context(context)
+    , m_queryTable(queryTable)
+    , m_grid(new QTableView(this))
+{
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_grid->horizontalHeader()->setSectionsClickable(true);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &FlatListScreen::sortByTitle);
+    BindView(m_dstgrid, m_grid);
+    connect(&m_dstgrid, &TDataSet::afterOpen, this, [this] {
+        emit recordCountChanged(QStringLiteral("共有：%1条记录").arg(m_dstgrid.recordCount()));
+    });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_grid);
+}
+
+FlatListScreen::~FlatListScreen()
+{
+    // The grid reads the data set, which goes before the widget's children.
+    delete m_grid;
+}
+
+void FlatListScreen::setCommands(ScreenCommands *commands, const ScreenCommands::Layout &layout)
+{
+    m_commands = commands;
+    m_commands->lay(*this, layout);
+    m_commands->attachPopup(m_grid);
+}
+
+QAction *FlatListScreen::commandAction(const QString &id) const
+{
+    return m_commands->action(id);
+}
+
+QMenu *FlatListScreen::popup() const
+{
+    return m_commands->popup();
+}
+
+void FlatListScreen::setcontrol(const Permissions &permissions)
+{
+    m_context.permissions = permissions;
+    m_commands->apply(permissions);
+    for (auto jump = m_jumps.cbegin(); jump != m_jumps.cend(); ++jump)
+        if (!m_context.navigator || !m_context.navigator->canJump(jump.value()))
+            m_commands->setUnavailable(jump.key());
+}
+
+void FlatListScreen::openList(const QString &sql, const QVariantList &params)
+{
+    try {
+        m_dstgrid.close();
+        m_dstgrid.setCommandText(sql, params);
+        m_dstgrid.open();
+    } catch (const DbError &error) {
+        ReportRefusal(m_context.messages, error);
+    }
+}
+
+void FlatListScreen::btnrefreshClick()
+{
+    rereadKeeping();
+}
+
+void FlatListScreen::rereadKeeping(const QVariant &key)
+{
+    const QVariantList keyValues = key.isValid() ? QVariantList{key}
+                                   : m_dstgrid.recNo() >= 0 ? m_dstgrid.keyValuesAt(m_dstgrid.recNo())
+                                                            : QVariantList{};
+    try {
+        m_dstgrid.reopen();
+        if (!keyValues.isEmpty() && !m_dstgrid.keyFields().isEmpty()) {
+            const int row = m_dstgrid.rowOfKey(keyValues);
+            if (row >= 0)
+                m_dstgrid.setRecNo(row);
+        }
+    } catch (const DbError &error) {
+        ReportRefusal(m_context.messages, error);
+    }
+}
+
+void FlatListScreen::btnqryClick()
+{
+    UniversalQuery(m_dstgrid, m_queryTable, m_context.messages, this);
+}
+
+void FlatListScreen::btnfitClick()
+{
+    AutoFitColumns(m_dstgrid, m_grid, GridKind::Enhanced);
+}
+
+void FlatListScreen::btndspClick()
+{
+    DefineDisplayFields(m_dstgrid, m_context.messages, this);
+}
+
+void FlatListScreen::sortByTitle(int column)
+{
+    if (!m_dstgrid.active())
+        return;
+    const QList<SortKey> current = m_dstgrid.sortKeys();
+    const bool again = !current.isEmpty() && current.first().column == column
+                       && current.first().order == Qt::AscendingOrder;
+    const Qt::SortOrder order = again ? Qt::DescendingOrder : Qt::AscendingOrder;
+    try {
+        m_dstgrid.sortBy({{column, order}});
+        m_grid->horizontalHeader()->setSortIndicatorShown(true);
+        m_grid->horizontalHeader()->setSortIndicator(column, order);
+    } catch (const DbError &error) {
+        ReportRefusal(m_context.messages, error);
+    }
+}
+
+std::optional<QSqlRecord> FlatListScreen::rowToModify()
+{
+    if (!RequireCurrentRow(m_dstgrid, m_context.messages, {QStringLiteral("记录机没有打开，请打开记录集！"), {}}))
+        return std::nullopt;
+    return m_dstgrid.currentRecord();
+}
+
+std::optional<QSqlRecord> FlatListScreen::rowToDelete(const QString &question)
+{
+    if (!RequireCurrentRow(m_dstgrid, m_context.messages,
+                           {QStringLiteral("没有打开记录机,不能删除记录!"),
+                            QStringLiteral("没有选择需要删除的记录,请选择记录!")}))
+        return std::nullopt;
+    if (!m_context.messages.AskConfirm(question))
+        return std::nullopt;
+    return m_dstgrid.currentRecord();
+}
+
+} // namespace orvo

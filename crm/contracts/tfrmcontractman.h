@@ -1,0 +1,24 @@
+#pragma once
+
+#include "common/grid/flatlistscreen.h"
+
+namespace orvo::crm {
+
+// The contract screen "合同管理": the newest contracts in one grid.
+class Tfrmcontractman : public FlatListScreen
+{
+    Q_OBJECT
+public:
+    explicit Tfrmcontractman(const ScreenContext &context, QWidget *parent = nullptr);
+
+    // Opens the list and applies the operator's rights.
+    void FormCreate();
+
+public slots:
+    void btnnewClick();
+    void btnmodClick();
+    void btndelClick();
+    void btntocustomClick();
+};
+
+} // namespace orvo::crm
