@@ -19,6 +19,7 @@
 //   peak_rss_mb     the process's peak resident memory, after all of it
 // --mode first-paint quits right after the first figure, for timing the whole process.
 #include "bench/benchconnection.h"
+#include "bench/benchscreen.h"
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
 #include "common/data/rowwindow.h"
@@ -29,7 +30,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolBar>
@@ -37,95 +37,14 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
-#include <ctime>
 #include <functional>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace orvo;
+using namespace orvo::bench;
 
 namespace {
 
 QElapsedTimer mainClock;
-
-
-// Milliseconds since the kernel started this process (10 ms resolution), so
-// that loading the program and its libraries is counted as well; -1 when
-// /proc cannot tell.
-double msSinceExec()
-{
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray line = stat.readAll();
-    // Field 22, counted after the command name, which may hold spaces.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 20)
-        return -1;
-    const double startSeconds = fields.at(19).toDouble() / double(sysconf(_SC_CLK_TCK));
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - startSeconds) * 1000.0;
-}
-
-double peakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-// Messages are printed instead of shown: a modal box would stop the run.
-class PrintingMessages : public MessageSeam
-{
-public:
-    void ShowInfo(const QString &text) override { bench::Say(QStringLiteral("info: ") + text); }
-    bool AskConfirm(const QString &text) override
-    {
-        bench::Say(QStringLiteral("question (answered no): ") + text);
-        return false;
-    }
-    void ShowMessage(const QString &text) override { bench::Say(QStringLiteral("message: ") + text); }
-    void ShowError(const QString &text) override
-    {
-        bench::Say(QStringLiteral("error: ") + text);
-        ++errors;
-    }
-    int ExecDialog(QDialog &dialog) override
-    {
-        bench::Say(QStringLiteral("dialog (cancelled): ") + dialog.windowTitle());
-        return QDialog::Rejected;
-    }
-
-    int errors = 0;
-};
-
-// Calls a check after every paint of one widget has been processed. An event
-// filter would see the paint before it happens; notify() returns after it.
-class BenchApplication : public QApplication
-{
-public:
-    using QApplication::QApplication;
-
-    void watchPaints(QWidget *widget, std::function<void()> afterPaint)
-    {
-        m_watched = widget;
-        m_afterPaint = std::move(afterPaint);
-    }
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        const bool paint = event->type() == QEvent::Paint && receiver == m_watched;
-        const bool result = QApplication::notify(receiver, event);
-        if (paint && m_afterPaint)
-            m_afterPaint();
-        return result;
-    }
-
-private:
-    QObject *m_watched = nullptr;
-    std::function<void()> m_afterPaint;
-};
 
 int usage()
 {

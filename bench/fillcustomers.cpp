@@ -1,6 +1,7 @@
 // Fills an existing suite database with generated customers and two contact
 // persons each, for the customer-screen benchmark:
-//   orvo_bench_fill --server TARGET [--os-auth] --customers N [--activities-each A] [--seed S]
+//   orvo_bench_fill --server TARGET [--os-auth] --customers N [--activities-each A]
+//                   [--contracts-each C] [--fees-each F] [--seed S]
 // Without --os-auth the lines "login=..." and "password=..." are read from
 // standard input. Keys continue after the rows already stored. Everything is
 // written in one transaction with multi-row INSERT statements.
@@ -324,6 +325,47 @@ public:
                 QString()};
     }
 
+    // One contractinfo row in table order.
+    QVariantList contract(const QString &idnum, const QVariantList &customer, const QString &contact)
+    {
+        static const char *const subjects[] = {"年度供货合同", "设备采购合同", "技术服务合同", "维保合同", "代理合同"};
+        const QDate signedOn = QDate(2024, 1, 1).addDays(m_random.bounded(1000));
+        const qint64 cents = 100000 + m_random.bounded(99900000);
+        return {idnum,
+                QString::fromUtf8(pick(subjects)),
+                QStringLiteral("本公司"),
+                customer.at(1),
+                customer.at(1),
+                contact,
+                signedOn.startOfDay(),
+                QStringLiteral("按双方商定的条款执行。"),
+                m_random.bounded(3) ? QVariant(signedOn.addDays(365).startOfDay()) : QVariant(),
+                QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0')),
+                QString::fromUtf8(pick(surnames).text) + QString::fromUtf8(pick(givenNames).text),
+                QStringLiteral("%1.00").arg(m_random.bounded(1000) * 10),
+                QString()};
+    }
+
+    // One fareinfo row in table order.
+    QVariantList fee(const QString &idnum, const QVariantList &customer, const QString &contact,
+                     const QVariant &activity)
+    {
+        static const char *const subjects[] = {"客户招待", "差旅", "礼品", "会议", "资料邮寄"};
+        static const char *const types[] = {"招待费", "差旅费", "礼品费", "会务费", "邮寄费"};
+        const qint64 cents = 1000 + m_random.bounded(500000);
+        return {idnum,
+                QString::fromUtf8(pick(subjects)),
+                QDate(2024, 1, 1).addDays(m_random.bounded(1000)).startOfDay(),
+                customer.at(1),
+                contact,
+                QString::fromUtf8(pick(surnames).text) + QString::fromUtf8(pick(givenNames).text),
+                activity,
+                QString::fromUtf8(pick(types)),
+                QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0')),
+                QString(),
+                QString()};
+    }
+
 private:
     template<typename T>
     const T &pick(const QList<T> &list)
@@ -401,12 +443,25 @@ private:
 };
 
 constexpr int CustomersPerStatement = 200;
+
+// Fee numbers: a date and a four-digit serial of that day; the next one
+// after `last` (0 for none), moving to the next day after 9 000.
+qint64 nextFeeNumber(qint64 last)
+{
+    if (last == 0)
+        return 200001010001;
+    if (last % 10000 < 9000)
+        return last + 1;
+    const QDate day = QDate::fromString(QString::number(last / 10000), QStringLiteral("yyyyMMdd")).addDays(1);
+    return day.toString(QStringLiteral("yyyyMMdd")).toLongLong() * 10000 + 1;
+}
 constexpr int ContactsPerCustomer = 2;
 
 
 int usage()
 {
-    bench::Say(QStringLiteral("usage: orvo_bench_fill --server TARGET [--os-auth] --customers N [--activities-each A] [--seed S]\n"
+    bench::Say(QStringLiteral("usage: orvo_bench_fill --server TARGET [--os-auth] --customers N [--activities-each A] "
+                              "[--contracts-each C] [--fees-each F] [--seed S]\n"
                        "without --os-auth, \"login=...\" and \"password=...\" lines are read from standard input"));
     return 2;
 }
@@ -425,6 +480,13 @@ int main(int argc, char *argv[])
     const int activitiesEach
         = bench::OptionValue(arguments, QStringLiteral("--activities-each"), QStringLiteral("0")).toInt(&ok);
     if (!ok || activitiesEach < 0)
+        return usage();
+    const int contractsEach
+        = bench::OptionValue(arguments, QStringLiteral("--contracts-each"), QStringLiteral("0")).toInt(&ok);
+    if (!ok || contractsEach < 0)
+        return usage();
+    const int feesEach = bench::OptionValue(arguments, QStringLiteral("--fees-each"), QStringLiteral("0")).toInt(&ok);
+    if (!ok || feesEach < 0)
         return usage();
     const bench::BenchTarget target = bench::ReadBenchTarget(arguments);
     if (!target.error.isEmpty()) {
@@ -450,16 +512,24 @@ int main(int argc, char *argv[])
         qint64 nextCustomer = maxNumericKey(dm, QStringLiteral("SELECT idnum FROM custerminfo")) + 1;
         lastLinkid = maxNumericKey(dm, QStringLiteral("SELECT linkid FROM linker"));
         qint64 lastActivity = maxNumericKey(dm, QStringLiteral("SELECT idnum FROM cactive"));
+        qint64 lastContract = maxNumericKey(dm, QStringLiteral("SELECT idnum FROM contractinfo"));
+        qint64 lastFee = maxNumericKey(dm, QStringLiteral("SELECT idnum FROM fareinfo"));
         BatchInsert customerInsert(dm, QStringLiteral("custerminfo"), 24);
         BatchInsert linkerInsert(dm, QStringLiteral("linker"), 12);
         BatchInsert activityInsert(dm, QStringLiteral("cactive"), 11);
+        BatchInsert contractInsert(dm, QStringLiteral("contractinfo"), 13);
+        BatchInsert feeInsert(dm, QStringLiteral("fareinfo"), 11);
         QList<QVariantList> customerRows;
         QList<QVariantList> linkerRows;
         QList<QVariantList> activityRows;
+        QList<QVariantList> contractRows;
+        QList<QVariantList> feeRows;
         for (int done = 0; done < customers;) {
             customerRows.clear();
             linkerRows.clear();
             activityRows.clear();
+            contractRows.clear();
+            feeRows.clear();
             const int chunk = qMin(CustomersPerStatement, customers - done);
             for (int i = 0; i < chunk; ++i) {
                 const QString idnum = QStringLiteral("%1").arg(nextCustomer++, 12, 10, QLatin1Char('0'));
@@ -472,10 +542,23 @@ int main(int argc, char *argv[])
                 for (int a = 0; a < activitiesEach; ++a)
                     activityRows << generate.activity(QStringLiteral("%1").arg(++lastActivity, 12, 10, QLatin1Char('0')),
                                                       idnum);
+                const QString contact = linkerRows.last().at(2).toString();
+                const QVariant activity = activitiesEach > 0
+                                              ? QVariant(QStringLiteral("%1").arg(lastActivity, 12, 10, QLatin1Char('0')))
+                                              : QVariant();
+                for (int c = 0; c < contractsEach; ++c)
+                    contractRows << generate.contract(QStringLiteral("%1").arg(++lastContract, 12, 10, QLatin1Char('0')),
+                                                      customerRows.last(), contact);
+                for (int f = 0; f < feesEach; ++f) {
+                    lastFee = nextFeeNumber(lastFee);
+                    feeRows << generate.fee(QString::number(lastFee), customerRows.last(), contact, activity);
+                }
             }
             customerInsert.run(customerRows);
             linkerInsert.run(linkerRows);
             activityInsert.run(activityRows);
+            contractInsert.run(contractRows);
+            feeInsert.run(feeRows);
             done += chunk;
         }
         transaction.commit();
@@ -498,12 +581,13 @@ int main(int argc, char *argv[])
             dm.exec(QStringLiteral("ANALYZE"));
             dm.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         } else {
-            dm.exec(QStringLiteral("VACUUM ANALYZE custerminfo, linker, cactive"));
+            dm.exec(QStringLiteral("VACUUM ANALYZE custerminfo, linker, cactive, contractinfo, fareinfo"));
         }
     } catch (const DbError &error) {
         bench::Say(QStringLiteral("warning: statistics not refreshed: %1").arg(error.serverText()));
     }
-    std::printf("customers=%d contacts=%d activities=%d fill_ms=%lld analyze_ms=%lld\n", customers,
-                customers * ContactsPerCustomer, customers * activitiesEach, insertMs, clock.elapsed());
+    std::printf("customers=%d contacts=%d activities=%d contracts=%d fees=%d fill_ms=%lld analyze_ms=%lld\n", customers,
+                customers * ContactsPerCustomer, customers * activitiesEach, customers * contractsEach,
+                customers * feesEach, insertMs, clock.elapsed());
     return 0;
 }

@@ -67,6 +67,12 @@ void FlatListScreen::setcontrol(const Permissions &permissions)
             m_commands->setUnavailable(jump.key());
 }
 
+void FlatListScreen::FormCreate()
+{
+    openList(m_openingStatement);
+    setcontrol(m_context.permissions);
+}
+
 void FlatListScreen::openList(const QString &sql, const QVariantList &params)
 {
     try {

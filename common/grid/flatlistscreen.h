@@ -42,6 +42,9 @@ public:
     // setJumps() stay disabled while the navigator cannot make the jump.
     void setcontrol(const Permissions &permissions);
 
+    // Opens the list with the statement it starts with and applies the
+    // operator's rights.
+    void FormCreate();
     // Opens the list with this statement (a refusal is shown, the list
     // stays closed).
     void openList(const QString &sql, const QVariantList &params = {});
@@ -57,6 +60,9 @@ public slots:
 
 protected:
     ScreenContext &context() { return m_context; }
+    // The statement FormCreate opens; a universal query replaces it until the
+    // screen is made again.
+    void setOpeningStatement(const QString &sql) { m_openingStatement = sql; }
     void setCommands(ScreenCommands *commands, const ScreenCommands::Layout &layout);
     // Jump command → the navigator's jump it makes.
     void setJumps(const QHash<QString, QString> &jumps) { m_jumps = jumps; }
@@ -78,6 +84,7 @@ private:
 
     ScreenContext m_context;
     QString m_queryTable;
+    QString m_openingStatement;
     TDataSet m_dstgrid{m_context.dm};
     QTableView *m_grid;
     ScreenCommands *m_commands = nullptr;

@@ -1,8 +1,10 @@
 #include "common/widgets/keyedcombo.h"
 
+#include "common/data/dberror.h"
 #include "common/data/dmmain.h"
 
-#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QSignalBlocker>
@@ -34,54 +36,98 @@ QVariant KeyedNames::data(const QModelIndex &index, int role) const
     return {};
 }
 
-void FillKeyedCombo(TdmMain &dm, QComboBox *combo, const QString &sql, const QVariantList &params)
+KeyedCombo::KeyedCombo(QWidget *parent)
+    : QComboBox(parent)
+    , m_items(new KeyedNames(this))
 {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setModel(m_items);
+    // Neither the size nor the list may depend on every item.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(12);
+    if (auto *list = qobject_cast<QListView *>(view()))
+        list->setUniformItemSizes(true);
+    lineEdit()->installEventFilter(this);
+}
+
+void KeyedCombo::setSource(TdmMain &dm, const QString &sql, const QVariantList &params, Refusal onRefusal)
+{
+    m_read = [&dm, sql, params](QStringList &names, QVariantList &keys) {
+        QSqlQuery query = dm.exec(sql, params);
+        while (query.next()) {
+            keys << query.value(0);
+            names << query.value(1).toString().trimmed();
+        }
+    };
+    m_onRefusal = std::move(onRefusal);
+    m_loaded = false;
+}
+
+bool KeyedCombo::ensureLoaded()
+{
+    if (m_loaded || !m_read)
+        return m_loaded;
     QStringList names;
     QVariantList keys;
-    QSqlQuery query = dm.exec(sql, params);
-    while (query.next()) {
-        keys << query.value(0);
-        names << query.value(1).toString().trimmed();
+    try {
+        m_read(names, keys);
+    } catch (const DbError &error) {
+        m_read = {};
+        if (m_onRefusal)
+            m_onRefusal(error);
+        return false;
     }
-    // Filling is not a choice of the user: the combo's own change signals stay quiet.
-    const QSignalBlocker blocker(combo);
-    const QString shown = combo->currentText();
-    auto *items = qobject_cast<KeyedNames *>(combo->model());
-    if (!items) {
-        items = new KeyedNames(combo);
-        combo->setModel(items);
-    }
-    items->setItems(std::move(names), std::move(keys));
-    combo->setCurrentIndex(-1);
-    if (combo->isEditable())
-        combo->setEditText(shown);
+    m_loaded = true;
+    // Reading is not a choice of the user: the change signals stay quiet.
+    const QSignalBlocker blocker(this);
+    const QString shown = currentText();
+    m_items->setItems(std::move(names), std::move(keys));
+    int row = -1;
+    if (shown == m_storedName && !m_storedKey.isNull())
+        row = findData(m_storedKey);
+    setCurrentIndex(row);
+    setEditText(shown);
+    return true;
 }
 
-QVariant ChosenKey(const QComboBox *combo)
+void KeyedCombo::showStored(const QString &name, const QVariant &key)
 {
-    const QString shown = combo->currentText().trimmed();
-    if (combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == shown)
-        return combo->itemData(combo->currentIndex());
-    const int first = combo->findText(shown, Qt::MatchExactly);
-    return first >= 0 ? combo->itemData(first) : QVariant();
+    m_storedName = name;
+    m_storedKey = key;
+    setCurrentIndex(key.isNull() || !m_loaded ? -1 : findData(key));
+    setEditText(name);
 }
 
-void ShowKeyedName(QComboBox *combo, const QString &name, const QVariant &key)
+QVariant KeyedCombo::chosenKey()
 {
-    int row = key.isNull() ? -1 : combo->findData(key);
-    if (row < 0 || combo->itemText(row) != name)
-        row = combo->findText(name, Qt::MatchExactly);
-    combo->setCurrentIndex(row);
-    if (combo->isEditable())
-        combo->setEditText(name);
+    const QString shown = currentText().trimmed();
+    if (shown.isEmpty())
+        return {};
+    if (!m_storedKey.isNull() && shown == m_storedName
+        && (currentIndex() < 0 || itemData(currentIndex()) == m_storedKey))
+        return m_storedKey;
+    ensureLoaded();
+    if (currentIndex() >= 0 && itemText(currentIndex()) == shown)
+        return itemData(currentIndex());
+    const int first = findText(shown, Qt::MatchExactly);
+    return first >= 0 ? itemData(first) : QVariant();
 }
 
-void PrepareLongCombo(QComboBox *combo)
+void KeyedCombo::showPopup()
 {
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(12);
-    if (auto *list = qobject_cast<QListView *>(combo->view()))
-        list->setUniformItemSizes(true);
+    ensureLoaded();
+    QComboBox::showPopup();
+}
+
+bool KeyedCombo::eventFilter(QObject *watched, QEvent *event)
+{
+    // Typing (or a character from an input method) searches the whole list.
+    const bool typing = (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->text().isEmpty())
+                        || event->type() == QEvent::InputMethod;
+    if (watched == lineEdit() && typing)
+        ensureLoaded();
+    return QComboBox::eventFilter(watched, event);
 }
 
 } // namespace orvo

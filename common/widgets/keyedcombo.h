@@ -1,15 +1,17 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QComboBox>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
-class QComboBox;
+#include <functional>
 
 namespace orvo {
 
+class DbError;
 class TdmMain;
 
 // The items of a drop-down that shows names and keeps a key beside each, so
@@ -23,7 +25,6 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     void setItems(QStringList names, QVariantList keys);
-    QVariant keyAt(int row) const { return row >= 0 && row < m_keys.size() ? m_keys.at(row) : QVariant(); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     // The name as display and edit text; the key as Qt::UserRole.
@@ -34,22 +35,46 @@ private:
     QVariantList m_keys;
 };
 
-// Makes `combo` show KeyedNames (made on first use) and fills them from a
-// statement whose first column is the key and second the name, in the order
-// returned. The combo's shown text stays. Throws DbError.
-void FillKeyedCombo(TdmMain &dm, QComboBox *combo, const QString &sql, const QVariantList &params = {});
+// An editable drop-down over KeyedNames read from a statement (first column
+// the key, second the name, in the order returned). A long list is read when
+// it is first needed, once: when the list is opened, when the user types
+// into the field, or when the key of what is shown is asked for. A stored
+// value shown meanwhile keeps its key, so a dialog opens at once whatever the
+// size of its lists. Typed text is never cleared.
+class KeyedCombo : public QComboBox
+{
+    Q_OBJECT
+public:
+    using Refusal = std::function<void(const DbError &)>;
 
-// The key of what the combo shows: the current item's when its name is the
-// text shown, else the first item with that name; null when no item has it.
-QVariant ChosenKey(const QComboBox *combo);
+    explicit KeyedCombo(QWidget *parent = nullptr);
 
-// Shows `name`: the item with `key` when the list holds one (so the right one
-// of two items of the same name is the current), else the first with that
-// name, else the name as text only.
-void ShowKeyedName(QComboBox *combo, const QString &name, const QVariant &key = {});
+    // The statement of the items, read on first need; `onRefusal` hears a
+    // statement the server refuses (the list stays empty).
+    void setSource(TdmMain &dm, const QString &sql, const QVariantList &params, Refusal onRefusal);
+    // Reads the items now unless they have been read; false on a refusal.
+    bool ensureLoaded();
+    bool isLoaded() const { return m_loaded; }
 
-// A drop-down meant for long lists: its size does not depend on every item,
-// and its list lays items out as rows of one height.
-void PrepareLongCombo(QComboBox *combo);
+    // Shows a stored name with its key, without reading the list.
+    void showStored(const QString &name, const QVariant &key = {});
+    // The key of what is shown: the stored key while the stored name is
+    // shown and no item was chosen; else the current item's key when its
+    // name is shown, else the first item with that name; null when none.
+    QVariant chosenKey();
+
+    void showPopup() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    KeyedNames *m_items;
+    std::function<void(QStringList &, QVariantList &)> m_read;
+    Refusal m_onRefusal;
+    bool m_loaded = false;
+    QString m_storedName;
+    QVariant m_storedKey;
+};
 
 } // namespace orvo

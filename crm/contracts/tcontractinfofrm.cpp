@@ -4,6 +4,7 @@
 #include "common/ui/messageseam.h"
 #include "common/widgets/ellipsislineedit.h"
 #include "common/widgets/fieldgrid.h"
+#include "common/widgets/keyedcombo.h"
 #include "common/widgets/moneyedit.h"
 #include "common/widgets/optionaldateedit.h"
 #include "common/widgets/textlimit.h"
@@ -11,7 +12,6 @@
 #include "crm/contracts/contractstore.h"
 #include "crm/customers/customercombos.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,9 +26,6 @@ TContractinfoFrm::TContractinfoFrm(const ScreenContext &context, Mode mode, QWid
     buildFields();
     m_customers = new CustomerContactCombos(m_context.dm, m_context.messages, m_context.permissions, cbcusterm,
                                             cblinker, CustomerContactCombos::Contacts::OfChosenCustomer, this);
-    m_customers->fill();
-    cbcusterm->setEditText({});
-    cblinker->setEditText({});
     dtsign->setValue(QDate::currentDate());
     connect(edtemployee, &EllipsisLineEdit::ellipsisClicked, this, &TContractinfoFrm::btnemployeeClick);
     connect(OKBtn(), &QPushButton::clicked, this, &TContractinfoFrm::OKBtnClick);
@@ -43,8 +40,9 @@ void TContractinfoFrm::buildFields()
     edtsubject = TextField(area, "edtsubject", 50);
     edtjf = TextField(area, "edtjf", 50);
     edtyf = TextField(area, "edtyf", 50);
-    cbcusterm = Named(new QComboBox(area), "cbcusterm");
-    cblinker = Named(new QComboBox(area), "cblinker");
+    cbcusterm = Named(new KeyedCombo(area), "cbcusterm");
+    cblinker = Named(new KeyedCombo(area), "cblinker");
+    cblinker->lineEdit()->setMaxLength(20);
     dtsign = Named(new OptionalDateEdit(area), "dtsign");
     dtdeal = Named(new OptionalDateEdit(area), "dtdeal");
     edtallm = Named(new MoneyEdit(area), "edtallm");

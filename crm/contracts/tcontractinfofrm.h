@@ -5,12 +5,12 @@
 
 #include <QSqlRecord>
 
-class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 
 namespace orvo {
 class EllipsisLineEdit;
+class KeyedCombo;
 class MoneyEdit;
 class OptionalDateEdit;
 } // namespace orvo
@@ -54,8 +54,8 @@ private:
     QLineEdit *edtsubject;
     QLineEdit *edtjf;
     QLineEdit *edtyf;
-    QComboBox *cbcusterm;
-    QComboBox *cblinker;
+    KeyedCombo *cbcusterm;
+    KeyedCombo *cblinker;
     OptionalDateEdit *dtsign;
     OptionalDateEdit *dtdeal;
     MoneyEdit *edtallm;

@@ -24,6 +24,7 @@ Tfrmcontractman::Tfrmcontractman(const ScreenContext &context, QWidget *parent)
 {
     setObjectName(QStringLiteral("Tfrmcontractman"));
     setWindowTitle(QStringLiteral("合同管理"));
+    setOpeningStatement(NewestContractsStatement());
     SetUpContractList(dstgrid());
     setCommands(new ScreenCommands(this,
                                    {
@@ -38,12 +39,6 @@ Tfrmcontractman::Tfrmcontractman(const ScreenContext &context, QWidget *parent)
                                    }),
                 commandLayout());
     setJumps({{QStringLiteral("toCustomers"), Jumps::Customers}});
-}
-
-void Tfrmcontractman::FormCreate()
-{
-    openList(NewestContractsStatement());
-    setcontrol(context().permissions);
 }
 
 void Tfrmcontractman::btnnewClick()

@@ -11,9 +11,6 @@ class Tfrmcontractman : public FlatListScreen
 public:
     explicit Tfrmcontractman(const ScreenContext &context, QWidget *parent = nullptr);
 
-    // Opens the list and applies the operator's rights.
-    void FormCreate();
-
 public slots:
     void btnnewClick();
     void btnmodClick();

@@ -6,13 +6,12 @@
 #include "common/ui/messageseam.h"
 #include "common/widgets/keyedcombo.h"
 
-#include <QComboBox>
 #include <QCompleter>
 
 namespace orvo::crm {
 
 CustomerContactCombos::CustomerContactCombos(TdmMain &dm, MessageSeam &messages, const Permissions &permissions,
-                                             QComboBox *customer, QComboBox *contact, Contacts contacts,
+                                             KeyedCombo *customer, KeyedCombo *contact, Contacts contacts,
                                              QObject *parent)
     : QObject(parent)
     , m_dm(dm)
@@ -22,55 +21,53 @@ CustomerContactCombos::CustomerContactCombos(TdmMain &dm, MessageSeam &messages,
     , m_contact(contact)
     , m_contacts(contacts)
 {
-    PrepareLongCombo(m_customer);
-    PrepareLongCombo(m_contact);
+    const auto refused = [this](const DbError &error) { ReportRefusal(m_messages, error); };
+    const TDataSet::Statement customers
+        = CustomersVisibleTo({QStringLiteral("SELECT idnum, custerm FROM custerminfo"), {}}, m_permissions);
+    m_customer->setSource(m_dm, customers.sql, customers.params, refused);
     // A hundred thousand names are searched, not scrolled: typing any part of
     // a name offers the customers that contain it.
-    m_customer->setEditable(true);
-    m_customer->setInsertPolicy(QComboBox::NoInsert);
     m_customer->completer()->setCompletionMode(QCompleter::PopupCompletion);
     m_customer->completer()->setFilterMode(Qt::MatchContains);
-    m_contact->setEditable(true);
-    m_contact->setInsertPolicy(QComboBox::NoInsert);
-    if (m_contacts == Contacts::OfChosenCustomer)
+    if (m_contacts == Contacts::OfEveryCustomer) {
+        // Names only: the same name under many customers is offered once.
+        m_contact->setSource(m_dm,
+                             QStringLiteral("SELECT DISTINCT personname, personname FROM linker "
+                                            "WHERE personname IS NOT NULL ORDER BY personname"),
+                             {}, refused);
+    } else {
         connect(m_customer, &QComboBox::currentIndexChanged, this, [this](int row) {
             if (row >= 0)
-                fillContactsOfChosen();
+                fillContactsOf(m_customer->itemData(row).toString());
         });
-}
-
-bool CustomerContactCombos::fill()
-{
-    try {
-        const TDataSet::Statement customers = CustomersVisibleTo(
-            {QStringLiteral("SELECT idnum, custerm FROM custerminfo"), {}}, m_permissions);
-        FillKeyedCombo(m_dm, m_customer, customers.sql, customers.params);
-        if (m_contacts == Contacts::OfEveryCustomer) {
-            // Names only: the same name under many customers is offered once.
-            FillKeyedCombo(m_dm, m_contact,
-                           QStringLiteral("SELECT DISTINCT personname, personname FROM linker "
-                                          "WHERE personname IS NOT NULL ORDER BY personname"));
-        }
-        return true;
-    } catch (const DbError &error) {
-        ReportRefusal(m_messages, error);
-        return false;
     }
 }
 
-void CustomerContactCombos::fillContactsOfChosen()
+void CustomerContactCombos::fillContactsOf(const QString &customerNo)
 {
+    m_contact->setSource(m_dm, QStringLiteral("SELECT linkid, personname FROM linker WHERE idnum = ?"), {customerNo},
+                         [this](const DbError &error) { ReportRefusal(m_messages, error); });
+    m_contact->ensureLoaded();
+}
+
+QVariant CustomerContactCombos::firstCustomerNamed(const QString &name)
+{
+    const TDataSet::Statement first = CustomersVisibleTo(
+        {QStringLiteral("SELECT MIN(idnum) FROM custerminfo WHERE custerm = ?"), {name}}, m_permissions);
     try {
-        FillKeyedCombo(m_dm, m_contact, QStringLiteral("SELECT linkid, personname FROM linker WHERE idnum = ?"),
-                       {customerNumber()});
+        return m_dm.selectValue(first.sql, first.params);
     } catch (const DbError &error) {
         ReportRefusal(m_messages, error);
+        return {};
     }
 }
 
 void CustomerContactCombos::showCustomer(const QString &name)
 {
-    ShowKeyedName(m_customer, name);
+    const QVariant number = firstCustomerNamed(name);
+    m_customer->showStored(name, number);
+    if (m_contacts == Contacts::OfChosenCustomer && !number.isNull())
+        fillContactsOf(number.toString());
 }
 
 QString CustomerContactCombos::customerName() const
@@ -80,12 +77,12 @@ QString CustomerContactCombos::customerName() const
 
 bool CustomerContactCombos::customerListed() const
 {
-    return !ChosenKey(m_customer).isNull();
+    return !m_customer->chosenKey().isNull();
 }
 
 QString CustomerContactCombos::customerNumber() const
 {
-    return ChosenKey(m_customer).toString();
+    return m_customer->chosenKey().toString();
 }
 
 } // namespace orvo::crm

@@ -43,14 +43,13 @@ void TfareinfoFrm::buildFields()
     QWidget *area = contentArea();
     EdtObject = TextField(area, "EdtObject", 50);
     EdtFdate = Named(new OptionalDateEdit(area), "EdtFdate");
-    CmbCusterm = Named(new QComboBox(area), "CmbCusterm");
-    CmbLinker = Named(new QComboBox(area), "CmbLinker");
+    CmbCusterm = Named(new KeyedCombo(area), "CmbCusterm");
+    CmbCusterm->lineEdit()->setMaxLength(50);
+    CmbLinker = Named(new KeyedCombo(area), "CmbLinker");
+    CmbLinker->lineEdit()->setMaxLength(20);
     Edtyg = Named(new EllipsisLineEdit(area), "Edtyg");
     Edtyg->setMaxLength(20);
-    CmbActive = Named(new QComboBox(area), "CmbActive");
-    CmbActive->setEditable(true);
-    CmbActive->setInsertPolicy(QComboBox::NoInsert);
-    PrepareLongCombo(CmbActive);
+    CmbActive = Named(new KeyedCombo(area), "CmbActive");
     CmbType = Named(new QComboBox(area), "CmbType");
     CmbType->setEditable(true);
     CmbType->setInsertPolicy(QComboBox::NoInsert);
@@ -77,16 +76,11 @@ void TfareinfoFrm::buildFields()
 
 void TfareinfoFrm::fillLists()
 {
-    m_customers->fill();
     TDataSet scratch(m_context.dm);
     FillComboFromTable(scratch, CmbType, QStringLiteral("chargtype"), QStringLiteral("type"), m_context.messages);
-    try {
-        FillKeyedCombo(m_context.dm, CmbActive, QStringLiteral("Select idnum,subject from cactive"));
-    } catch (const DbError &error) {
-        ReportRefusal(m_context.messages, error);
-    }
-    for (QComboBox *combo : {CmbCusterm, CmbLinker, CmbActive, CmbType})
-        combo->setEditText({});
+    CmbType->setEditText({});
+    CmbActive->setSource(m_context.dm, QStringLiteral("Select idnum,subject from cactive"), {},
+                         [this](const DbError &error) { ReportRefusal(m_context.messages, error); });
 }
 
 void TfareinfoFrm::fillFrom(const QSqlRecord &fee)
@@ -100,7 +94,7 @@ void TfareinfoFrm::fillFrom(const QSqlRecord &fee)
     CmbLinker->setEditText(text("linker"));
     Edtyg->setText(text("empolyee"));
     // The stored activity is the chosen entry, even beside others of the same subject.
-    ShowKeyedName(CmbActive, text("activesubject"), fee.value(QStringLiteral("active")));
+    CmbActive->showStored(text("activesubject"), fee.value(QStringLiteral("active")));
     CmbType->setEditText(text("faretype"));
     EdtCurr->setValue(Money::fromField(fee.value(QStringLiteral("fare"))));
     EdtXzSm->setPlainText(text("content"));
@@ -137,7 +131,7 @@ QVariant TfareinfoFrm::chosenActivity() const
     if (m_mode == Modify && CmbActive->currentText().trimmed().isEmpty()
         && m_asRead.value(QStringLiteral("activesubject")).toString().trimmed().isEmpty() && !stored.isNull())
         return stored;
-    return ChosenKey(CmbActive);
+    return CmbActive->chosenKey();
 }
 
 FeeValues TfareinfoFrm::typedValues() const

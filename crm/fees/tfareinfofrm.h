@@ -11,6 +11,7 @@ class QPlainTextEdit;
 
 namespace orvo {
 class EllipsisLineEdit;
+class KeyedCombo;
 class MoneyEdit;
 class OptionalDateEdit;
 } // namespace orvo
@@ -52,10 +53,10 @@ private:
 
     QLineEdit *EdtObject;
     OptionalDateEdit *EdtFdate;
-    QComboBox *CmbCusterm;
-    QComboBox *CmbLinker;
+    KeyedCombo *CmbCusterm;
+    KeyedCombo *CmbLinker;
     EllipsisLineEdit *Edtyg;
-    QComboBox *CmbActive;
+    KeyedCombo *CmbActive;
     QComboBox *CmbType;
     MoneyEdit *EdtCurr;
     QPlainTextEdit *EdtXzSm;

@@ -23,6 +23,7 @@ Tfrmfareman::Tfrmfareman(const ScreenContext &context, QWidget *parent)
 {
     setObjectName(QStringLiteral("Tfrmfareman"));
     setWindowTitle(QStringLiteral("费用信息管理"));
+    setOpeningStatement(NewestFeesStatement());
     SetUpFeeList(dstgrid());
     setCommands(new ScreenCommands(this,
                                    {
@@ -37,12 +38,6 @@ Tfrmfareman::Tfrmfareman(const ScreenContext &context, QWidget *parent)
                                    }),
                 commandLayout());
     setJumps({{QStringLiteral("toCustomers"), Jumps::Customers}});
-}
-
-void Tfrmfareman::FormCreate()
-{
-    openList(NewestFeesStatement());
-    setcontrol(context().permissions);
 }
 
 void Tfrmfareman::btnnewClick()

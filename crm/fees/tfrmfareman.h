@@ -11,9 +11,6 @@ class Tfrmfareman : public FlatListScreen
 public:
     explicit Tfrmfareman(const ScreenContext &context, QWidget *parent = nullptr);
 
-    // Opens the list and applies the operator's rights.
-    void FormCreate();
-
 public slots:
     void btnnewClick();
     void btnmodClick();

@@ -6,6 +6,7 @@
 #include "common/data/fieldformat.h"
 #include "common/data/money.h"
 #include "common/records/saving.h"
+#include "common/widgets/keyedcombo.h"
 #include "common/widgets/moneyedit.h"
 #include "common/widgets/optionaldateedit.h"
 #include "crm/contracts/contractstore.h"
@@ -83,7 +84,8 @@ std::function<int(QDialog &)> typeContract(const ContractTyped &typed)
         field<QLineEdit>(dialog, "edtsubject")->setText(typed.subject);
         field<QLineEdit>(dialog, "edtjf")->setText(typed.jf);
         field<QLineEdit>(dialog, "edtyf")->setText(typed.yf);
-        auto *customer = field<QComboBox>(dialog, "cbcusterm");
+        auto *customer = field<KeyedCombo>(dialog, "cbcusterm");
+        customer->ensureLoaded();
         if (typed.customerNo.isEmpty())
             customer->setEditText({});
         else
@@ -240,8 +242,10 @@ private slots:
     void customerAndContactLists()
     {
         TContractinfoFrm frm(context(), TContractinfoFrm::Add);
-        auto *customer = field<QComboBox>(frm, "cbcusterm");
+        auto *customer = field<KeyedCombo>(frm, "cbcusterm");
         auto *linker = field<QComboBox>(frm, "cblinker");
+        QCOMPARE(customer->count(), 0); // read when first needed
+        QVERIFY(customer->ensureLoaded());
         QCOMPARE(customer->count(), 2);
         customer->setCurrentIndex(customer->findData(HualianB));
         QCOMPARE(linker->count(), 1);
@@ -251,8 +255,10 @@ private slots:
 
         grant({"1903011"});
         TfareinfoFrm fee(context(), TfareinfoFrm::Add);
-        QCOMPARE(field<QComboBox>(fee, "CmbCusterm")->count(), 3);
-        QCOMPARE(field<QComboBox>(fee, "CmbLinker")->count(), 3); // every customer's contact persons
+        QVERIFY(field<KeyedCombo>(fee, "CmbCusterm")->ensureLoaded());
+        QCOMPARE(field<KeyedCombo>(fee, "CmbCusterm")->count(), 3);
+        QVERIFY(field<KeyedCombo>(fee, "CmbLinker")->ensureLoaded());
+        QCOMPARE(field<KeyedCombo>(fee, "CmbLinker")->count(), 3); // every customer's contact persons
     }
 
     // A contract whose customer was renamed keeps the old name when saved.
@@ -284,7 +290,8 @@ private slots:
         auto screen = openFees();
         m_messages.dialogAnswers << [](QDialog &dialog) {
             field<QLineEdit>(dialog, "EdtObject")->setText(QStringLiteral(" 招待 "));
-            auto *active = field<QComboBox>(dialog, "CmbActive");
+            auto *active = field<KeyedCombo>(dialog, "CmbActive");
+            active->ensureLoaded();
             active->setCurrentIndex(active->findData(QStringLiteral("000000000002"))); // the second "拜访"
             field<QComboBox>(dialog, "CmbType")->setEditText(QStringLiteral("差旅费"));
             field<MoneyEdit>(dialog, "EdtCurr")->setText(QStringLiteral("0.1"));

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The flat list screens' benchmark: bash bench/run-flatlists.sh [CUSTOMERS]
+# (default 100000 customers, each with two contact persons, one activity,
+# one contract and three fees: 100 000 contracts and 300 000 fees)
+#
+# Builds the suite, makes a fresh bench database on SQLite and on a private
+# PostgreSQL server and times, in one run, alternating:
+#   - orvo_bench_flatlists --screen contracts|fees (the whole process, until
+#     the grid's first rows are painted), beside
+#   - the engine's own client printing the same rows (the newest 100
+#     contracts, the newest 1000 fees, in the screen's order);
+# then the contract and fee dialogs, each opening with every customer in its
+# list (the whole process, until the dialog is painted). Figures are
+# min / median / max.
+#
+# Environment: ORVO_BENCH_RUNS (timed rounds, default 5), ORVO_BENCH_ENGINES
+# (default "sqlite postgres"), ORVO_BENCH_BIN (use the programs of this folder
+# instead of building with scripts/build.sh), ORVO_ACCESS_CODE.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+customers="${1:-100000}"
+runs="${ORVO_BENCH_RUNS:-5}"
+
+programs=(orvo_bench_flatlists)
+fill_options=(--activities-each 1 --contracts-each 1 --fees-each 3)
+source bench/common.sh
+
+declare -A listing=(
+    [contracts]="select * from (select * from contractinfo order by idnum desc limit 100) newest order by idnum"
+    [fees]="select * from (select * from fareinfo_view order by idnum desc limit 1000) newest order by idnum"
+)
+
+program() { # engine options...
+    local engine="$1"
+    shift
+    if [ "$engine" = sqlite ]; then
+        "$bin/orvo_bench_flatlists" --server "$sqlite_db" --os-auth "$@" </dev/null
+    else
+        printf 'login=postgres\npassword=%s\n' "$PG_PRIVATE_PASSWORD" |
+            "$bin/orvo_bench_flatlists" --server "$pg_server" "$@"
+    fi
+}
+
+client() { # engine statement
+    if [ "$1" = sqlite ]; then
+        sqlite3 "$sqlite_db" "$2;"
+    else
+        psql -X -h 127.0.0.1 -p "$PG_PRIVATE_PORT" -U postgres -d orvo -c "$2"
+    fi
+}
+
+timed() { # command... ; prints wall milliseconds, fails with the command
+    local start
+    start=$(now_ms)
+    if ! "$@" >/dev/null; then
+        echo "failed: $*" >&2
+        return 1
+    fi
+    echo $(($(now_ms) - start))
+}
+
+results="$work/results.txt"
+: >"$results"
+for engine in ${ORVO_BENCH_ENGINES:-sqlite postgres}; do
+    echo "== $engine: filling $customers customers with their contracts and fees"
+    fill "$engine" "$customers"
+    for screen in contracts fees; do
+        timed program "$engine" --screen "$screen" >/dev/null # warm the caches once, untimed
+        screens=() clients=() dialogs=()
+        line=""
+        for round in $(seq "$runs"); do
+            start=$(now_ms)
+            line="$(program "$engine" --screen "$screen")"
+            screens+=($(($(now_ms) - start)))
+            clients+=("$(timed client "$engine" "${listing[$screen]}")")
+            start=$(now_ms)
+            dialog="$(program "$engine" --screen "$screen" --dialog)"
+            dialogs+=($(($(now_ms) - start)))
+            echo "  $screen round $round: screen ${screens[-1]} ms, client ${clients[-1]} ms, dialog ${dialogs[-1]} ms" \
+                "(${dialog})"
+        done
+        ratio=$(awk -v s="$(median "${screens[@]}")" -v c="$(median "${clients[@]}")" 'BEGIN { printf "%.2f", s / c }')
+        printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$engine" "$screen" "$(figure count "$line")" \
+            "$(spread "${clients[@]}")" "$(spread "${screens[@]}")" "$ratio" "$(figure open_ms "$line")" \
+            "$(figure peak_rss_mb "$line")" "$(spread "${dialogs[@]}")" "$(figure open_ms "$dialog")" >>"$results"
+    done
+done
+
+echo
+echo "$customers customers (+ the demo rows), each with one contract and three fees; $runs rounds; $(nproc) cores; times in ms"
+echo "| engine | screen | rows listed | client, same rows | screen, whole process | ratio | of it, opening |" \
+    "peak RSS MB | dialog, whole process | of it, reading its lists |"
+echo "|---|---|---|---|---|---|---|---|---|---|"
+cat "$results"
