@@ -67,12 +67,13 @@ for engine in ${ORVO_BENCH_ENGINES:-sqlite postgres}; do
     fill "$engine" "$customers"
     for screen in contracts fees; do
         timed program "$engine" --screen "$screen" >/dev/null # warm the caches once, untimed
-        screens=() clients=() dialogs=()
+        screens=() inside=() clients=() dialogs=()
         line=""
         for round in $(seq "$runs"); do
             start=$(now_ms)
             line="$(program "$engine" --screen "$screen")"
             screens+=($(($(now_ms) - start)))
+            inside+=("$(figure first_paint_ms "$line")")
             clients+=("$(timed client "$engine" "${listing[$screen]}")")
             start=$(now_ms)
             dialog="$(program "$engine" --screen "$screen" --dialog)"
@@ -81,15 +82,15 @@ for engine in ${ORVO_BENCH_ENGINES:-sqlite postgres}; do
                 "(${dialog})"
         done
         ratio=$(awk -v s="$(median "${screens[@]}")" -v c="$(median "${clients[@]}")" 'BEGIN { printf "%.2f", s / c }')
-        printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$engine" "$screen" "$(figure count "$line")" \
-            "$(spread "${clients[@]}")" "$(spread "${screens[@]}")" "$ratio" "$(figure open_ms "$line")" \
+        printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$engine" "$screen" "$(figure count "$line")" \
+            "$(spread "${clients[@]}")" "$(spread "${screens[@]}")" "$ratio" "$(spread "${inside[@]}")" "$(figure open_ms "$line")" \
             "$(figure peak_rss_mb "$line")" "$(spread "${dialogs[@]}")" "$(figure open_ms "$dialog")" >>"$results"
     done
 done
 
 echo
 echo "$customers customers (+ the demo rows), each with one contract and three fees; $runs rounds; $(nproc) cores; times in ms"
-echo "| engine | screen | rows listed | client, same rows | screen, whole process | ratio | of it, opening |" \
-    "peak RSS MB | dialog, whole process | of it, reading its lists |"
-echo "|---|---|---|---|---|---|---|---|---|---|"
+echo "| engine | screen | rows listed | client, same rows | screen, whole process | ratio | screen, from main |" \
+    "of it, opening | peak RSS MB | dialog, whole process | of it, making the dialog |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
 cat "$results"

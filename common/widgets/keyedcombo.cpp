@@ -97,6 +97,7 @@ void KeyedCombo::showStored(const QString &name, const QVariant &key)
     m_storedKey = key;
     setCurrentIndex(key.isNull() || !m_loaded ? -1 : findData(key));
     setEditText(name);
+    lineEdit()->setCursorPosition(0); // the start of a long name, not its end
 }
 
 QVariant KeyedCombo::chosenKey()

@@ -20,6 +20,10 @@
 #include "tests/support/workstation.h"
 
 #include <QCheckBox>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QCompleter>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -244,9 +248,13 @@ private slots:
         TContractinfoFrm frm(context(), TContractinfoFrm::Add);
         auto *customer = field<KeyedCombo>(frm, "cbcusterm");
         auto *linker = field<QComboBox>(frm, "cblinker");
-        QCOMPARE(customer->count(), 0); // read when first needed
-        QVERIFY(customer->ensureLoaded());
+        QCOMPARE(customer->count(), 0); // read when first needed: here, on typing
+        frm.show();
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("联"));
+        QApplication::sendEvent(customer->lineEdit(), &typed);
         QCOMPARE(customer->count(), 2);
+        QCOMPARE(customer->completer()->completionCount(), 2); // any part of a name
+        QVERIFY(customer->completer()->popup()->isVisible());
         customer->setCurrentIndex(customer->findData(HualianB));
         QCOMPARE(linker->count(), 1);
         QCOMPARE(linker->itemText(0), QStringLiteral("王二"));
