@@ -7,6 +7,7 @@
 #include "crm/customers/customersfeature.h"
 #include "crm/fees/feesfeature.h"
 #include "crm/main/tfrmmain.h"
+#include "crm/services/servicesfeature.h"
 
 namespace orvo::crm {
 
@@ -18,6 +19,7 @@ void RegisterCrmFeatures(Tfrmmain &main)
     RegisterActivities(main);
     RegisterContracts(main);
     RegisterFees(main);
+    RegisterServices(main);
 }
 
 } // namespace orvo::crm

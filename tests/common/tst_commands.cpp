@@ -10,6 +10,7 @@
 #include "crm/customers/tfrmcusterman.h"
 #include "crm/main/tfrmmain.h"
 #include "crm/main/tsidebar.h"
+#include "crm/services/tfrmserviceman.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdatabase.h"
 
@@ -141,10 +142,12 @@ private slots:
         crm::Tfrmactionman activities(context);
         crm::Tfrmcontractman contracts(context);
         crm::Tfrmfareman fees(context);
+        crm::Tfrmserviceman services(context);
         activities.FormCreate();
         contracts.FormCreate();
         fees.FormCreate();
-        for (ChildScreen *child : std::initializer_list<ChildScreen *>{&activities, &contracts, &fees})
+        services.FormCreate();
+        for (ChildScreen *child : std::initializer_list<ChildScreen *>{&activities, &contracts, &fees, &services})
             for (QAction *action : child->toolBar1()->actions() + child->menuBar0()->actions())
                 QVERIFY2(action->isSeparator() || action->isEnabled(), qPrintable(action->text()));
         QVERIFY(criticalMessages.isEmpty());

@@ -22,8 +22,9 @@ QString login(const char *base)
     return QString::fromLatin1(base) + QString::number(QCoreApplication::applicationPid() % 100000);
 }
 
-const QString Clerk = login("clerk");     // 1903001, 1903004, 1904001, 1905001, 1907001
-const QString Manager = login("manager"); // 2001003, 2001005, 1903001-3, 1903011, 1904002-3, 1905002-3, 1907002-3
+const QString Clerk = login("clerk");     // 1903001, 1903004, 1904001, 1905001, 1906001, 1907001
+// 2001003, 2001005, 1903001-3, 1903011, 1904002-3, 1905002-3, 1906002-3, 1907002-3
+const QString Manager = login("manager");
 const QString Locked = login("locked");   // 1903001, 1903002, but locked
 const QString Admin = login("admin");     // member of orvo_admins, like "sa"
 const QString Password = QStringLiteral("口令'x");
@@ -58,9 +59,9 @@ private slots:
         TdmMain &dm = m_db->dm();
         dropLogins();
         dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
-        addOperator(Clerk, {"1903001", "1903004", "1904001", "1905001", "1907001"});
+        addOperator(Clerk, {"1903001", "1903004", "1904001", "1905001", "1906001", "1907001"});
         addOperator(Manager, {"2001003", "2001005", "1903001", "1903002", "1903003", "1903011", "1904002", "1904003",
-                              "1905002", "1905003", "1907002", "1907003"});
+                              "1905002", "1905003", "1906002", "1906003", "1907002", "1907003"});
         addOperator(Locked, {"1903001", "1903002"});
         dm.exec(QStringLiteral("UPDATE czyjl SET sfyx = 0 WHERE czy = ?"), {Locked});
         ServerLogins(dm).Add(Admin, Password);
@@ -150,6 +151,10 @@ private slots:
         refused("modify a fee without 1905002", Clerk, "UPDATE fareinfo SET fare = 0");
         refused("delete a fee without 1905003", Clerk, "DELETE FROM fareinfo");
         refused("add a fee without 1905001", Manager, "INSERT INTO fareinfo (idnum, subject) VALUES ('F8', 'x')");
+        refused("modify a service record without 1906002", Clerk, "UPDATE serviceinfo SET endflag = 1");
+        refused("delete a service record without 1906003", Clerk, "DELETE FROM serviceinfo");
+        refused("add a service record without 1906001", Manager,
+                "INSERT INTO serviceinfo (idnum, subject) VALUES ('S8', 'x')");
         refused("a locked operator keeps no rights", Locked,
                 "INSERT INTO custerminfo (idnum, custerm, sq) VALUES ('L1', 'x', '公开')");
         QTest::newRow("read customers that are not public")
@@ -199,6 +204,9 @@ private slots:
         allowed("read fees with their activity", Clerk, "SELECT activesubject FROM fareinfo_view WHERE idnum = 'F9'");
         allowed("modify a fee", Manager, "UPDATE fareinfo SET fare = 12.5 WHERE idnum = 'F9'");
         allowed("delete a fee", Manager, "DELETE FROM fareinfo WHERE idnum = 'F9'");
+        allowed("add a service record", Clerk, "INSERT INTO serviceinfo (idnum, subject) VALUES ('S9', '维修')");
+        allowed("close a service record", Manager, "UPDATE serviceinfo SET endflag = 1 WHERE idnum = 'S9'");
+        allowed("delete a service record", Manager, "DELETE FROM serviceinfo WHERE idnum = 'S9'");
         allowed("write the log", Clerk, "INSERT INTO czrz VALUES ('{clerk}', 'pc', GETDATE(), '登录')");
         allowed("send a notice", Clerk, "INSERT INTO orvo_notices (sender, text) VALUES ('{clerk}', '开会')");
         allowed("read customers that are not public with 1903011", Manager,
