@@ -2,11 +2,11 @@
 
 #include "common/data/dberror.h"
 #include "common/frame/navigator.h"
-#include "common/frame/rowguard.h"
 #include "common/grid/gridtools.h"
 #include "common/ui/messageseam.h"
 
 #include <QHeaderView>
+#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -138,18 +138,30 @@ void FlatListScreen::sortByTitle(int column)
     }
 }
 
-std::optional<QSqlRecord> FlatListScreen::rowToModify()
+const RowGuardTexts FlatListScreen::ModifyGuard{QStringLiteral("记录机没有打开，请打开记录集！"), {}};
+const RowGuardTexts FlatListScreen::DeleteGuard{QStringLiteral("没有打开记录机,不能删除记录!"),
+                                                QStringLiteral("没有选择需要删除的记录,请选择记录!")};
+
+void FlatListScreen::setLeftPanel(QWidget *panel)
 {
-    if (!RequireCurrentRow(m_dstgrid, m_context.messages, {QStringLiteral("记录机没有打开，请打开记录集！"), {}}))
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(panel);
+    splitter->addWidget(m_grid);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({220, 1000});
+    layout()->addWidget(splitter);
+}
+
+std::optional<QSqlRecord> FlatListScreen::rowToModify(const RowGuardTexts &texts)
+{
+    if (!RequireCurrentRow(m_dstgrid, m_context.messages, texts))
         return std::nullopt;
     return m_dstgrid.currentRecord();
 }
 
-std::optional<QSqlRecord> FlatListScreen::rowToDelete(const QString &question)
+std::optional<QSqlRecord> FlatListScreen::rowToDelete(const QString &question, const RowGuardTexts &texts)
 {
-    if (!RequireCurrentRow(m_dstgrid, m_context.messages,
-                           {QStringLiteral("没有打开记录机,不能删除记录!"),
-                            QStringLiteral("没有选择需要删除的记录,请选择记录!")}))
+    if (!RequireCurrentRow(m_dstgrid, m_context.messages, texts))
         return std::nullopt;
     if (!m_context.messages.AskConfirm(question))
         return std::nullopt;

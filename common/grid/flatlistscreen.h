@@ -2,6 +2,7 @@
 
 #include "common/data/dataset.h"
 #include "common/frame/childscreen.h"
+#include "common/frame/rowguard.h"
 #include "common/frame/screencommands.h"
 #include "common/frame/screencontext.h"
 #include "common/frame/tmainframe.h"
@@ -67,12 +68,18 @@ protected:
     // Jump command → the navigator's jump it makes.
     void setJumps(const QHash<QString, QString> &jumps) { m_jumps = jumps; }
 
+    // A panel left of the grid (a tree that chooses what the grid lists).
+    void setLeftPanel(QWidget *panel);
+
     // Modify: the current row; "记录机没有打开，请打开记录集！" when the list
-    // is not open, nothing when it is empty.
-    std::optional<QSqlRecord> rowToModify();
-    // Delete: "没有打开记录机,不能删除记录!" / "没有选择需要删除的记录,请选择记录!",
-    // then `question`; the current row when the user agreed.
-    std::optional<QSqlRecord> rowToDelete(const QString &question);
+    // is not open, nothing when it is empty (unless other texts are given).
+    std::optional<QSqlRecord> rowToModify(const RowGuardTexts &texts = ModifyGuard);
+    // Delete: "没有打开记录机,不能删除记录!" / "没有选择需要删除的记录,请选择记录!"
+    // (unless other texts are given), then `question`; the current row when
+    // the user agreed.
+    std::optional<QSqlRecord> rowToDelete(const QString &question, const RowGuardTexts &texts = DeleteGuard);
+    static const RowGuardTexts ModifyGuard;
+    static const RowGuardTexts DeleteGuard;
 
     // After a save or a delete: the list read again with its statement and
     // sort, the row with `key` (a saved row) current, else the row at the

@@ -7,6 +7,7 @@
 #include "crm/customers/customersfeature.h"
 #include "crm/fees/feesfeature.h"
 #include "crm/main/tfrmmain.h"
+#include "crm/products/productsfeature.h"
 #include "crm/services/servicesfeature.h"
 
 namespace orvo::crm {
@@ -20,6 +21,7 @@ void RegisterCrmFeatures(Tfrmmain &main)
     RegisterContracts(main);
     RegisterFees(main);
     RegisterServices(main);
+    RegisterProducts(main);
 }
 
 } // namespace orvo::crm

@@ -1,0 +1,62 @@
+#include "common/widgets/imagefield.h"
+
+#include "common/data/dmmain.h"
+#include "common/records/saving.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QSqlQuery>
+
+namespace orvo {
+
+namespace {
+
+bool decodes(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    return !reader.read().isNull();
+}
+
+} // namespace
+
+ImageStored StoreImageFile(TdmMain &dm, const ImageColumn &where, const QVariant &key, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ImageStored::Unreadable;
+    const QByteArray bytes = file.readAll();
+    if (!decodes(bytes))
+        return ImageStored::NotAnImage;
+    const RowOutcome outcome
+        = ChangeOneRow(dm, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(where.table, where.column, where.keyColumn),
+                       {bytes, key});
+    return outcome == RowOutcome::Done ? ImageStored::Stored : ImageStored::RowGone;
+}
+
+bool RemoveImage(TdmMain &dm, const ImageColumn &where, const QVariant &key)
+{
+    return ChangeOneRow(dm,
+                        QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3 = ?").arg(where.table, where.column, where.keyColumn),
+                        {key})
+           == RowOutcome::Done;
+}
+
+QByteArray ReadImage(TdmMain &dm, const ImageColumn &where, const QVariant &key)
+{
+    return dm.selectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(where.column, where.table, where.keyColumn),
+                          {key})
+        .toByteArray();
+}
+
+QPixmap PixmapFromBytes(const QByteArray &bytes)
+{
+    QPixmap picture;
+    if (!bytes.isEmpty())
+        picture.loadFromData(bytes);
+    return picture;
+}
+
+} // namespace orvo

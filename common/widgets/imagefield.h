@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPixmap>
+#include <QString>
+#include <QVariant>
+
+namespace orvo {
+
+class TdmMain;
+
+// Where a picture is stored: one bytes column of one row. Names are the
+// program's own.
+struct ImageColumn
+{
+    QString table;
+    QString keyColumn;
+    QString column;
+};
+
+enum class ImageStored { Stored, NotAnImage, Unreadable, RowGone };
+
+// Stores the bytes of an image file into the row with `key`, bound, after
+// checking that they decode as an image. Throws DbError on a refusal.
+ImageStored StoreImageFile(TdmMain &dm, const ImageColumn &where, const QVariant &key, const QString &path);
+
+// Removes the picture of the row; false when the row is gone. Throws DbError.
+bool RemoveImage(TdmMain &dm, const ImageColumn &where, const QVariant &key);
+
+// The picture of the row: null when it has none or the row is gone. Throws DbError.
+QByteArray ReadImage(TdmMain &dm, const ImageColumn &where, const QVariant &key);
+
+// The bytes as a picture, decoded in memory; null when they are no image.
+QPixmap PixmapFromBytes(const QByteArray &bytes);
+
+} // namespace orvo

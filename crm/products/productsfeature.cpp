@@ -1,0 +1,28 @@
+#include "crm/products/productsfeature.h"
+
+#include "crm/products/tfrmprodman.h"
+
+namespace orvo::crm {
+
+namespace {
+
+Tfrmprodman *openProducts(TMainFrame &main)
+{
+    return OpenFlatListScreen<Tfrmprodman>(main, QStringLiteral("产品管理"));
+}
+
+} // namespace
+
+void RegisterProducts(TMainFrame &main)
+{
+    main.connectCommand(QStringLiteral("products"), [&main] { openProducts(main); });
+    // "自定义显示字段" in the side bar does what its caption says.
+    main.connectScreenCommands({{QStringLiteral("products.add"), QStringLiteral("add")},
+                                {QStringLiteral("products.modify"), QStringLiteral("modify")},
+                                {QStringLiteral("products.delete"), QStringLiteral("delete")},
+                                {QStringLiteral("products.query"), QStringLiteral("query")},
+                                {QStringLiteral("products.fitColumns"), QStringLiteral("displayFields")}},
+                               [&main](const QString &id) { return openProducts(main)->commandAction(id); });
+}
+
+} // namespace orvo::crm

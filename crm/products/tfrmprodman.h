@@ -1,0 +1,57 @@
+#pragma once
+
+#include "common/grid/flatlistscreen.h"
+#include "crm/products/tfrmprodprop.h"
+
+#include <QPointer>
+
+class QStandardItemModel;
+class QTreeView;
+
+namespace orvo::crm {
+
+// The product screen "销售产品管理": the type tree beside the product grid.
+class Tfrmprodman : public FlatListScreen
+{
+    Q_OBJECT
+public:
+    explicit Tfrmprodman(const ScreenContext &context, QWidget *parent = nullptr);
+    ~Tfrmprodman() override;
+
+    QTreeView *tree() const { return m_tree; }
+    QMenu *treePopup() const { return m_treePopup; }
+    Tfrmprodprop *card() const { return m_card; }
+    // The report headers: organisation and address, telephone.
+    QString info1() const { return m_info1; }
+    QString info2() const { return m_info2; }
+
+public slots:
+    void refreshtree();
+    void treeClick(const QModelIndex &node);
+    void btnnewClick();
+    void btnmodClick();
+    void btndelClick();
+    void btnordClick();
+    void btnlinkpicClick();
+    void btndelpicClick();
+    void btnpropClick();
+    void btnextClick();
+    void btnnewtypeClick();
+    void btnmodtypeClick();
+    void btndeltypeClick();
+
+private:
+    void buildTree();
+    void readHeaders();
+    QString selectedTypeCode() const;
+    int selectedTypeLevel() const;
+
+    QStandardItemModel *m_types;
+    QTreeView *m_tree;
+    QMenu *m_treePopup;
+    QPointer<Tfrmprodprop> m_card;
+    QString m_info1;
+    QString m_info2;
+};
+
+} // namespace orvo::crm
