@@ -144,10 +144,12 @@ void TMainFrame::addFileMenu()
                                                 QStringLiteral("logout"), Separator, QStringLiteral("exit")});
 }
 
-void TMainFrame::addSystemMenus()
+void TMainFrame::addSystemMenus(const QStringList &moreSystemItems)
 {
-    addCommandMenu(QStringLiteral("系统管理"), {QStringLiteral("settings"), Separator, QStringLiteral("parameters"),
-                                                QStringLiteral("addressBook"), QStringLiteral("options")});
+    addCommandMenu(QStringLiteral("系统管理"), QStringList{QStringLiteral("settings"), Separator,
+                                                           QStringLiteral("parameters"), QStringLiteral("addressBook"),
+                                                           QStringLiteral("options")}
+                                                   + moreSystemItems);
     addCommandMenu(QStringLiteral("常用工具"),
                    {QStringLiteral("calendar"), QStringLiteral("calculator"), QStringLiteral("notepad")});
     addCommandMenu(QStringLiteral("窗口属性"), {QStringLiteral("arrange"), QStringLiteral("cascade"),
