@@ -86,16 +86,29 @@ void clearLog(TdmMain &dm, const QVariantList &conditions)
     transaction.commit();
 }
 
+// The distinct values of an indexed column of the log, in order: one index
+// probe per value (each the smallest after the one before), so that a long
+// log with a few operators and computers is not read whole.
+QString distinctValues(const QString &column)
+{
+    return QStringLiteral("WITH RECURSIVE seen (name) AS ("
+                          "SELECT MIN(%1) FROM czrz "
+                          "UNION ALL "
+                          "SELECT (SELECT MIN(%1) FROM czrz WHERE %1 > seen.name) FROM seen WHERE seen.name IS NOT NULL) "
+                          "SELECT name FROM seen WHERE name IS NOT NULL")
+        .arg(column);
+}
+
 } // namespace
 
 QStringList LogOperators(TdmMain &dm)
 {
-    return column(dm, QStringLiteral("SELECT DISTINCT czy FROM czrz WHERE czy IS NOT NULL ORDER BY czy"));
+    return column(dm, distinctValues(QStringLiteral("czy")));
 }
 
 QStringList LogComputers(TdmMain &dm)
 {
-    return column(dm, QStringLiteral("SELECT DISTINCT jsjm FROM czrz WHERE jsjm IS NOT NULL ORDER BY jsjm"));
+    return column(dm, distinctValues(QStringLiteral("jsjm")));
 }
 
 void ClearWholeLog(TdmMain &dm)

@@ -40,6 +40,9 @@ TfrmLog::TfrmLog(const ScreenContext &context, QWidget *parent)
         {"filter", "筛选数据", &TfrmLog::filterData},
         {"cancelFilter", "取消筛选", &TfrmLog::cancelFilter},
     });
+    // No tool bar; the merged menu offers the popup's fixed items to those
+    // who do not think of the right mouse button.
+    m_commands->fill(menuBar0(), {QStringLiteral("refresh"), QStringLiteral("filter"), QStringLiteral("cancelFilter")});
 
     m_grdLog->setObjectName(QStringLiteral("grdLog"));
     m_grdLog->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -133,7 +133,7 @@ void Tfrmdatainfo::show(const StorageFigures &figures)
     auto *series = new QStackedBarSeries;
     QStringList categories;
     for (int i = 0; i < m_bars.size(); ++i) {
-        categories << QStringLiteral("%1\n%2").arg(m_bars.at(i).first, ReadableBytes(m_bars.at(i).second));
+        categories << QStringLiteral("%1<br>%2").arg(m_bars.at(i).first, ReadableBytes(m_bars.at(i).second));
         auto *set = new QBarSet(m_bars.at(i).first);
         for (int j = 0; j < m_bars.size(); ++j)
             *set << (i == j ? double(m_bars.at(i).second) / scale : 0.0);

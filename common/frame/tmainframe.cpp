@@ -272,9 +272,9 @@ void TMainFrame::onSubWindowActivated(QMdiSubWindow *window)
 void TMainFrame::undockChildBars()
 {
     if (m_dockedChild) {
-        removeToolBar(m_dockedChild->toolBar1());
-        if (QToolBar *second = m_dockedChild->secondRowIfAny())
-            removeToolBar(second);
+        for (QToolBar *bar : {m_dockedChild->toolBar1(), m_dockedChild->secondRowIfAny()})
+            if (bar && toolBarArea(bar) != Qt::NoToolBarArea)
+                removeToolBar(bar);
     }
     if (m_mergedMenu)
         menuBar()->removeAction(m_mergedMenu);
@@ -285,9 +285,10 @@ void TMainFrame::undockChildBars()
 void TMainFrame::dockChildBars(ChildScreen &child)
 {
     undockChildBars();
-    // The child dock is the row below the main window's own toolbars.
+    // The child dock is the row below the main window's own toolbars. A
+    // screen without commands on a bar (the log viewer) docks no empty row.
     for (QToolBar *bar : {child.toolBar1(), child.secondRowIfAny()}) {
-        if (!bar)
+        if (!bar || bar->actions().isEmpty())
             continue;
         addToolBar(Qt::TopToolBarArea, bar);
         if (!toolBarBreak(bar))

@@ -524,6 +524,11 @@ CREATE INDEX czrz_czy_czsj ON czrz (czy, czsj);
 
 GO
 
+-- The computers of the log, listed by the viewer and the clearing dialog.
+CREATE INDEX czrz_jsjm ON czrz (jsjm);
+
+GO
+
 CREATE INDEX rsxx_bmbh ON rsxx (bmbh);
 
 GO
