@@ -1,13 +1,15 @@
 // The maintenance client's log viewer and backup on a filled database:
 //   orvo_bench_admin --server TARGET [--os-auth] --mode fill-log --rows N
-//   orvo_bench_admin --server TARGET [--os-auth] --mode log [--grab FILE.png]
+//   orvo_bench_admin --server TARGET [--os-auth] --mode first-paint|log [--grab FILE.png]
 //   orvo_bench_admin --server TARGET [--os-auth] --mode backup --file PATH
 // Without --os-auth the lines "login=..." and "password=..." are read from
 // standard input. Prints one line of figures:
 //   fill-log: rows, fill_ms (N log rows of 40 operators on 25 computers over
 //             two years, one transaction of multi-row INSERT statements)
-//   log:      first_paint_ms (from the start of main until the grid has
-//             painted its first rows), count, menu_ms (the popup built with
+//   first-paint: first_paint_ms (from the start of main until the grid has
+//             painted its first rows) and count, then quits, for timing the
+//             whole process
+//   log:      first_paint_ms, count, menu_ms (the popup built with
 //             its operators), operator_ms and filter_ms (an operator chosen,
 //             then a time filter, each until the grid has painted the result),
 //             filtered (rows after both), pages_held, peak_rss_mb
@@ -117,7 +119,7 @@ int fillLog(TdmMain &dm, int rows)
     return 0;
 }
 
-int viewLog(TdmMain &dm, const QString &grab)
+int viewLog(TdmMain &dm, const QString &grab, bool onlyFirstPaint)
 {
     PrintingMessages messages;
     admin::TfrmLog screen({dm, messages, {}});
@@ -129,6 +131,10 @@ int viewLog(TdmMain &dm, const QString &grab)
     watch.waitForPaint();
     const qint64 firstPaint = mainClock.elapsed();
     const int count = screen.qryLog().recordCount();
+    if (onlyFirstPaint) {
+        std::printf("first_paint_ms=%lld count=%d\n", firstPaint, count);
+        return 0;
+    }
 
     QElapsedTimer clock;
     clock.start();
@@ -181,7 +187,7 @@ int main(int argc, char *argv[])
     const QString mode = bench::OptionValue(arguments, QStringLiteral("--mode"));
     if (!target.error.isEmpty() || mode.isEmpty()) {
         bench::Say(QStringLiteral("usage: orvo_bench_admin --server TARGET [--os-auth] --mode fill-log --rows N | "
-                                  "log [--grab FILE.png] | backup --file PATH"));
+                                  "first-paint | log [--grab FILE.png] | backup --file PATH"));
         return 2;
     }
     TdmMain dm;
@@ -190,8 +196,9 @@ int main(int argc, char *argv[])
         dm.session.LoginOperator = target.params.user;
         if (mode == QLatin1String("fill-log"))
             return fillLog(dm, bench::OptionValue(arguments, QStringLiteral("--rows"), QStringLiteral("1000000")).toInt());
-        if (mode == QLatin1String("log"))
-            return viewLog(dm, bench::OptionValue(arguments, QStringLiteral("--grab")));
+        if (mode == QLatin1String("log") || mode == QLatin1String("first-paint"))
+            return viewLog(dm, bench::OptionValue(arguments, QStringLiteral("--grab")),
+                           mode == QLatin1String("first-paint"));
         if (mode == QLatin1String("backup"))
             return backup(dm, bench::OptionValue(arguments, QStringLiteral("--file")));
     } catch (const DbError &error) {

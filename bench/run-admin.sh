@@ -7,10 +7,10 @@
 #     whole process, with its check) against the engine's own tool run by
 #     hand (sqlite3 ".backup", pg_dump -Fc);
 #   - adds 1 000 000 operation-log rows and times, alternating, the log viewer
-#     to its first painted rows (the whole process) against the engine's
-#     client printing the same rows in the same order; the viewer's run also
-#     reports the operator menu, an operator chosen and a time filter, and its
-#     peak memory.
+#     to its first painted rows (the whole process, --mode first-paint) against
+#     the engine's client printing the same rows in the same order; a run of
+#     --mode log in each round reports the operator menu, an operator chosen
+#     and a time filter, and the peak memory.
 # Every figure is given as min / median / max.
 #
 # Environment: ORVO_BENCH_RUNS (timed rounds, default 5), ORVO_BENCH_ENGINES
@@ -34,6 +34,15 @@ admin() { # engine options...
         "$bin/orvo_bench_admin" --server "$sqlite_db" --os-auth "$@" </dev/null
     else
         printf 'login=postgres\npassword=%s\n' "$PG_PRIVATE_PASSWORD" | "$bin/orvo_bench_admin" --server "$pg_server" "$@"
+    fi
+}
+
+# The check the backup makes of its copy, alone.
+check() { # engine file
+    if [ "$1" = sqlite ]; then
+        sqlite3 "$2" "pragma integrity_check"
+    else
+        pg_restore --list "$2"
     fi
 }
 
@@ -67,26 +76,29 @@ backups="$work/backups.txt" views="$work/views.txt"
 for engine in ${ORVO_BENCH_ENGINES:-sqlite postgres}; do
     echo "== $engine: filling $customers customers"
     fill "$engine" "$customers"
-    ours=() theirs=()
+    ours=() theirs=() checks=()
     admin "$engine" --mode backup --file "$work/warm.bak" >/dev/null
     for round in $(seq "$runs"); do
         rm -f "$work/ours.bak" "$work/theirs.bak"
         ours+=("$(ms admin "$engine" --mode backup --file "$work/ours.bak")")
         theirs+=("$(ms by_hand "$engine" "$work/theirs.bak")")
-        echo "  backup round $round: orvo ${ours[-1]} ms, by hand ${theirs[-1]} ms"
+        checks+=("$(ms check "$engine" "$work/ours.bak")")
+        echo "  backup round $round: orvo ${ours[-1]} ms, by hand ${theirs[-1]} ms, the check alone ${checks[-1]} ms"
     done
     ratio=$(awk -v a="$(median "${ours[@]}")" -v b="$(median "${theirs[@]}")" 'BEGIN { printf "%.2f", a / b }')
-    printf '| %s | %s | %s | %s | %s / %s |\n' "$engine" "$(spread "${ours[@]}")" "$(spread "${theirs[@]}")" "$ratio" \
+    printf '| %s | %s | %s | %s | %s | %s / %s |\n' "$engine" "$(spread "${ours[@]}")" "$(spread "${theirs[@]}")" \
+        "$ratio" "$(spread "${checks[@]}")" \
         "$(du -k "$work/ours.bak" | cut -f1)" "$(du -k "$work/theirs.bak" | cut -f1)" >>"$backups"
 
     echo "== $engine: adding $log_rows log rows"
     admin "$engine" --mode fill-log --rows "$log_rows"
-    admin "$engine" --mode log >/dev/null # warm the caches once, untimed
+    admin "$engine" --mode first-paint >/dev/null # warm the caches once, untimed
     screens=() prints=() menus=() operators=() filters=() rss=()
     for round in $(seq "$runs"); do
         start=$(now_ms)
-        line="$(admin "$engine" --mode log)"
+        admin "$engine" --mode first-paint >/dev/null
         screens+=($(($(now_ms) - start)))
+        line="$(admin "$engine" --mode log)"
         menus+=("$(figure menu_ms "$line")")
         operators+=("$(figure operator_ms "$line")")
         filters+=("$(figure filter_ms "$line")")
@@ -102,8 +114,8 @@ done
 
 echo
 echo "Backup of the bench database ($customers customers); $runs rounds; $(nproc) cores; times in ms"
-echo "| engine | orvo_bench_admin --mode backup | by hand | ratio | size KB (orvo / by hand) |"
-echo "|---|---|---|---|---|"
+echo "| engine | orvo_bench_admin --mode backup | by hand | ratio | of it, the check alone | size KB (orvo / by hand) |"
+echo "|---|---|---|---|---|---|"
 cat "$backups"
 echo
 echo "Log viewer over $log_rows log rows; $runs rounds; times in ms"

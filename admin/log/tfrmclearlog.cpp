@@ -26,6 +26,7 @@ QDateEdit *dateEdit(const QString &name, const QDate &date, QWidget *parent)
     edit->setObjectName(name);
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 48);
     return edit;
 }
 

@@ -1110,6 +1110,11 @@ GRANT USAGE ON SEQUENCE orvo_notices_id_seq TO orvo_users;
 
 GO
 
+-- pg_dump reads where the sequence stands; an administrator backs up.
+GRANT SELECT ON SEQUENCE orvo_notices_id_seq TO orvo_admins;
+
+GO
+
 -- What the checked routines below touch, running as orvo_owner.
 GRANT SELECT, INSERT, UPDATE, DELETE ON czyjl, czyqx TO orvo_owner;
 

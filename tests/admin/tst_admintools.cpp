@@ -12,6 +12,7 @@
 #include "common/config/settings.h"
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
+#include "common/data/serverlogins.h"
 #include "common/widgets/ellipsislineedit.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdatabase.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -165,6 +167,44 @@ private slots:
             TdmMain admin;
             admin.open(test::PostgresAdminParams(QStringLiteral("postgres")));
             admin.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(restoredDatabase));
+        }
+    }
+
+    // On the server an administrator who is no superuser backs up too, with the
+    // password handed over in the tool's environment; an operator, who does
+    // not see every row, gets the message and no partial backup.
+    void whoMayBackUpOnTheServer()
+    {
+        if (test::TestEngine() != Engine::PostgreSQL)
+            QSKIP("the embedded file has no logins of the server");
+        TdmMain &dm = m_db->dm();
+        const QString suffix = QString::number(QCoreApplication::applicationPid() % 100000);
+        const QString admin = QStringLiteral("bkadmin") + suffix;
+        const QString clerk = QStringLiteral("bkclerk") + suffix;
+        const QString password = QStringLiteral("口令'x y");
+        ServerLogins(dm).Add(admin, password);
+        ServerLogins(dm).MakeAdministrator(admin);
+        ServerLogins(dm).Add(clerk, password);
+        dm.exec(QStringLiteral("INSERT INTO orvo_notices (sender, text) VALUES ('sa', '通知')"));
+        const auto dropLogins = qScopeGuard([&dm, admin, clerk] {
+            for (const QString &login : {admin, clerk})
+                dm.exec(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(login));
+        });
+        for (const QString &login : {admin, clerk}) {
+            QTemporaryDir folder;
+            {
+                TdmMain workstation;
+                ConnectionParams params = m_db->params();
+                params.user = login;
+                params.password = password;
+                workstation.open(params);
+                test::ScriptedMessages messages;
+                const bool written = RunBackup(workstation, messages, folder.path(), QStringLiteral("crm.dat"));
+                QCOMPARE(written, login == admin);
+                if (!written)
+                    QCOMPARE(messages.texts(), QStringList({BackupFailed}));
+            }
+            QCOMPARE(filesIn(folder.path()), login == admin ? QStringList({"crm.dat"}) : QStringList());
         }
     }
 
