@@ -108,10 +108,10 @@ void Tfrmdatainfo::tmrQueryTimer()
         ReportRefusal(m_messages, error);
         return;
     }
-    show(figures);
+    drawFigures(figures);
 }
 
-void Tfrmdatainfo::show(const StorageFigures &figures)
+void Tfrmdatainfo::drawFigures(const StorageFigures &figures)
 {
     m_bars = {{QStringLiteral("压缩文件总量"), figures.files},
               {QStringLiteral("数据库长度"), figures.database},

@@ -42,7 +42,7 @@ public slots:
     void tmrQueryTimer();
 
 private:
-    void show(const StorageFigures &figures);
+    void drawFigures(const StorageFigures &figures);
 
     TdmMain &m_dm;
     MessageSeam &m_messages;

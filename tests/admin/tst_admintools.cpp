@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScopeGuard>
@@ -345,6 +346,16 @@ private slots:
         }
         QVERIFY(bars.at(1).second > 0);
         QVERIFY(messages.said.isEmpty());
+        QVERIFY(dialog.note()->isHidden());
+        if (dm.engine() == Engine::PostgreSQL) {
+            // A server that keeps its log folder to itself: 0 and a note, no error.
+            dm.exec(QStringLiteral("REVOKE EXECUTE ON FUNCTION pg_ls_waldir() FROM orvo_owner"));
+            dialog.tmrQueryTimer();
+            QCOMPARE(dialog.bars().at(2).second, qint64(0));
+            QVERIFY(!dialog.note()->isHidden());
+            QVERIFY(messages.said.isEmpty());
+            QVERIFY(dialog.tmrQuery()->isActive());
+        }
 
         // Unticking freezes the figures.
         dialog.chkAuto()->setChecked(false);
