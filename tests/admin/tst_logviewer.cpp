@@ -18,6 +18,7 @@
 #include <QDateEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSet>
 #include <QSqlQuery>
 
 using namespace orvo;
@@ -150,6 +151,35 @@ private slots:
         screen.cancelFilter();
         QCOMPARE(shown(screen).size(), Rows.size());
         QVERIFY(!screen.filter().active());
+    }
+
+    // The log has no key: its rows are paged by the engine's row address.
+    // Rows equal in operator and time must neither repeat nor go missing.
+    void manyEqualRowsArePagedWhole()
+    {
+        TdmMain &dm = m_db->dm();
+        const int count = 3 * RowWindow::PageRows + 7;
+        QStringList marks;
+        QVariantList values;
+        for (int i = 0; i < count; ++i) {
+            marks << QStringLiteral("(?, 'pc', ?, ?)");
+            values << QStringLiteral("op") << Now << QString::number(i);
+        }
+        dm.exec(QStringLiteral("INSERT INTO czrz VALUES ") + marks.join(QLatin1Char(',')), values);
+        test::ScriptedMessages messages;
+        TfrmLog screen({dm, messages, {}});
+        screen.FormCreate();
+        QCOMPARE(screen.qryLog().recordCount(), count);
+        QSet<QString> seen;
+        for (int row = 0; row < count; ++row) // page after page, each after the one before
+            seen.insert(screen.qryLog().valueAt(row, QStringLiteral("cznr")).toString());
+        QCOMPARE(seen.size(), count);
+        seen.clear();
+        screen.qryLog().reopen();
+        for (int row = count - 1; row >= 0; --row) // from the end: a jump, then backwards
+            seen.insert(screen.qryLog().valueAt(row, QStringLiteral("cznr")).toString());
+        QCOMPARE(seen.size(), count);
+        QVERIFY(messages.said.isEmpty());
     }
 
     void namesWithQuotesAndAmpersands()
