@@ -2,9 +2,11 @@
 # Installs the Debian packages the suite needs to build, run and test.
 set -euo pipefail
 
+# libqt6opengl6-dev: the CMake files of Qt Charts need those of Qt OpenGL, which
+# qt6-charts-dev does not pull in.
 packages=(
     g++ cmake ninja-build pkg-config ccache
-    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev qt6-translations-l10n libgl-dev
+    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n libgl-dev
     libsqlite3-dev sqlite3 libpq-dev libsodium-dev postgresql
     fonts-noto-cjk fonts-droid-fallback xvfb xauth poppler-utils
 )

@@ -1,6 +1,8 @@
 #include "admin/main/adminfeatures.h"
 
+#include "admin/log/logfeature.h"
 #include "admin/main/tfrmmain.h"
+#include "admin/tools/toolsfeature.h"
 #include "shared/dictionaries/dictionariesfeature.h"
 #include "shared/operators/operatorsfeature.h"
 
@@ -10,6 +12,8 @@ void RegisterAdminFeatures(Tfrmmain &main)
 {
     RegisterOperators(main, OperatorClient::Admin, {QStringLiteral("users"), QStringLiteral("operators")});
     RegisterDictionaries(main, AdminDictionaries(), Tfrmsysparaset::DeleteKey::CtrlDeleteAsks);
+    RegisterLog(main);
+    RegisterAdminTools(main);
 }
 
 } // namespace orvo::admin

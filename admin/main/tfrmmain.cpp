@@ -24,6 +24,7 @@ Tfrmmain::Tfrmmain(TdmMain &dm, MessageSeam &messages, QWidget *parent)
         {"logView", "日志察看", "2001004"},
         {"logClear", "清除日志", "2001005"},
         {"backup", "备份数据库"},
+        {"storage", "数据库存储情况"},
     });
     buildMenusAndBars();
     connectSharedCommands();
@@ -36,7 +37,8 @@ void Tfrmmain::buildMenusAndBars()
     addCommandMenu(QStringLiteral("业务功能"), {QStringLiteral("departments"), QStringLiteral("employees"), Separator,
                                                 QStringLiteral("users"), Separator, QStringLiteral("sendNotice")});
     addCommandMenu(QStringLiteral("日志管理"), {QStringLiteral("logView"), QStringLiteral("logClear")});
-    addSystemMenus();
+    // The storage chart has no other place where it could be reached.
+    addSystemMenus({Separator, QStringLiteral("storage")});
 
     addMainToolBar();
     // Its own row: beside the main tool bar it would not fit 1280 pixels.

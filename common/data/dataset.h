@@ -67,6 +67,9 @@ public:
     void open();
     void close();
     void reopen(); // keeps the sort and the current row where it can
+    // Opens in this order at once, so that a long list is read once, not
+    // first in key order and then again sorted. Throws DbError like open().
+    void openSorted(const QList<SortKey> &keys);
     bool active() const { return m_active; }
 
     // Rows in display order, as counted by the server at opening.
@@ -132,7 +135,6 @@ private:
     FieldDisplay &displayOf(const QString &name);
     void rebuildFields();
     void applyLabels();
-    void openSorted(const QList<SortKey> &keys);
 
     TdmMain &m_dm;
     RowWindow m_window;

@@ -188,6 +188,23 @@ PGconn *TdmMain::postgresConnection() const
     return postgresHandleOf(cnnMain()).value_or(nullptr);
 }
 
+QProcessEnvironment TdmMain::postgresToolEnvironment() const
+{
+    PGconn *connection = postgresHandle();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The live connection says where it went, so a tool reaches the same database.
+    environment.insert(QStringLiteral("PGHOST"), QString::fromUtf8(PQhost(connection)));
+    environment.insert(QStringLiteral("PGPORT"), QString::fromUtf8(PQport(connection)));
+    environment.insert(QStringLiteral("PGDATABASE"), QString::fromUtf8(PQdb(connection)));
+    environment.insert(QStringLiteral("PGUSER"), QString::fromUtf8(PQuser(connection)));
+    environment.remove(QStringLiteral("PGPASSWORD"));
+    environment.remove(QStringLiteral("PGPASSFILE"));
+    environment.remove(QStringLiteral("PGSERVICE"));
+    if (!m_reconnectPassword.isEmpty())
+        environment.insert(QStringLiteral("PGPASSWORD"), m_reconnectPassword);
+    return environment;
+}
+
 bool TdmMain::connectionBroken() const
 {
     // A closed connection has no handle; a broken one keeps its handle in

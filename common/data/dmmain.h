@@ -4,6 +4,7 @@
 #include "common/data/session.h"
 
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -44,6 +45,11 @@ public:
     QSqlDatabase cnnMain() const;
     // The libpq connection of a PostgreSQL cnnMain; throws DbError on another engine.
     PGconn *postgresHandle() const;
+    // The environment in which the server's own tools (pg_dump, pg_restore)
+    // reach the database cnnMain is connected to, as the same login: PGHOST,
+    // PGPORT, PGDATABASE, PGUSER and, for a password login, PGPASSWORD, so that
+    // the password never appears on a command line. Throws DbError on SQLite.
+    QProcessEnvironment postgresToolEnvironment() const;
 
     // Runs one statement; '?' placeholders take params in order.
     QSqlQuery exec(const QString &sql, const QVariantList &params = {});

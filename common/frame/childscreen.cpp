@@ -37,8 +37,10 @@ QToolBar *ChildScreen::toolBar1SecondRow()
 
 void ChildScreen::childActivated(TMainFrame &frame)
 {
-    // The actions keep the visibility the screen's gating gave them.
-    m_toolBar->setVisible(true);
+    // The actions keep the visibility the screen's gating gave them. An empty
+    // bar is not docked, and shown undocked it would be a window of its own.
+    if (!m_toolBar->actions().isEmpty())
+        m_toolBar->setVisible(true);
     if (m_secondRow)
         m_secondRow->setVisible(true);
     frame.dockChildBars(*this);

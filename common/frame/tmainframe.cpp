@@ -154,10 +154,12 @@ void TMainFrame::addFileMenu()
                                                 QStringLiteral("logout"), Separator, QStringLiteral("exit")});
 }
 
-void TMainFrame::addSystemMenus()
+void TMainFrame::addSystemMenus(const QStringList &moreSystemItems)
 {
-    addCommandMenu(QStringLiteral("系统管理"), {QStringLiteral("settings"), Separator, QStringLiteral("parameters"),
-                                                QStringLiteral("addressBook"), QStringLiteral("options")});
+    addCommandMenu(QStringLiteral("系统管理"), QStringList{QStringLiteral("settings"), Separator,
+                                                           QStringLiteral("parameters"), QStringLiteral("addressBook"),
+                                                           QStringLiteral("options")}
+                                                   + moreSystemItems);
     addCommandMenu(QStringLiteral("常用工具"),
                    {QStringLiteral("calendar"), QStringLiteral("calculator"), QStringLiteral("notepad")});
     addCommandMenu(QStringLiteral("窗口属性"), {QStringLiteral("arrange"), QStringLiteral("cascade"),
@@ -280,9 +282,9 @@ void TMainFrame::onSubWindowActivated(QMdiSubWindow *window)
 void TMainFrame::undockChildBars()
 {
     if (m_dockedChild) {
-        removeToolBar(m_dockedChild->toolBar1());
-        if (QToolBar *second = m_dockedChild->secondRowIfAny())
-            removeToolBar(second);
+        for (QToolBar *bar : {m_dockedChild->toolBar1(), m_dockedChild->secondRowIfAny()})
+            if (bar && toolBarArea(bar) != Qt::NoToolBarArea)
+                removeToolBar(bar);
     }
     if (m_mergedMenu)
         menuBar()->removeAction(m_mergedMenu);
@@ -293,9 +295,10 @@ void TMainFrame::undockChildBars()
 void TMainFrame::dockChildBars(ChildScreen &child)
 {
     undockChildBars();
-    // The child dock is the row below the main window's own toolbars.
+    // The child dock is the row below the main window's own toolbars. A
+    // screen without commands on a bar (the log viewer) docks no empty row.
     for (QToolBar *bar : {child.toolBar1(), child.secondRowIfAny()}) {
-        if (!bar)
+        if (!bar || bar->actions().isEmpty())
             continue;
         addToolBar(Qt::TopToolBarArea, bar);
         if (!toolBarBreak(bar))

@@ -150,8 +150,9 @@ protected:
     QMenu *addCommandMenu(const QString &title, const QStringList &ids);
     QToolBar *addCommandBar(const QString &name, const QStringList &ids);
     // The menus and the main toolbar both clients have, around their own.
+    // `moreSystemItems` go at the end of "系统管理" (a client's own tools).
     void addFileMenu();
-    void addSystemMenus();
+    void addSystemMenus(const QStringList &moreSystemItems = {});
     QToolBar *addMainToolBar();
     void connectSharedCommands();
 

@@ -6,6 +6,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace orvo {
 
 namespace {
@@ -36,7 +38,7 @@ int ColumnPixels(const QTableView &grid, int characters)
     return characters * grid.fontMetrics().horizontalAdvance(QLatin1Char('0')) + margin;
 }
 
-void AutoFitColumns(TDataSet &dataSet, QTableView *grid, GridKind kind)
+void AutoFitColumns(TDataSet &dataSet, QTableView *grid, GridKind kind, int measuredRows)
 {
     const int current = dataSet.recNo();
     const bool repainting = grid && grid->updatesEnabled();
@@ -44,7 +46,7 @@ void AutoFitColumns(TDataSet &dataSet, QTableView *grid, GridKind kind)
         grid->setUpdatesEnabled(false);
 
     const QList<TField> fields = dataSet.fields();
-    const int rows = dataSet.recordCount();
+    const int rows = measuredRows >= 0 ? std::min(measuredRows, dataSet.recordCount()) : dataSet.recordCount();
     QList<int> widths;
     if (rows > 0) {
         for (const TField &field : fields)

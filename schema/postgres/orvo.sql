@@ -518,7 +518,13 @@ CREATE TABLE txl (
 
 GO
 
-CREATE INDEX czrz_czy_czsj ON czrz (czy, czsj);
+-- NULL first, the order in which the log viewer pages through the rows.
+CREATE INDEX czrz_czy_czsj ON czrz (czy NULLS FIRST, czsj NULLS FIRST);
+
+GO
+
+-- The computers of the log, listed by the viewer and the clearing dialog.
+CREATE INDEX czrz_jsjm ON czrz (jsjm);
 
 GO
 
@@ -1104,12 +1110,17 @@ GRANT USAGE ON SEQUENCE orvo_notices_id_seq TO orvo_users;
 
 GO
 
+-- pg_dump reads where the sequence stands; an administrator backs up.
+GRANT SELECT ON SEQUENCE orvo_notices_id_seq TO orvo_admins;
+
+GO
+
 -- What the checked routines below touch, running as orvo_owner.
 GRANT SELECT, INSERT, UPDATE, DELETE ON czyjl, czyqx TO orvo_owner;
 
 GO
 
-GRANT SELECT, DELETE ON czrz TO orvo_owner;
+GRANT SELECT, INSERT, DELETE ON czrz TO orvo_owner;
 
 GO
 
@@ -1381,22 +1392,33 @@ FOR EACH ROW EXECUTE FUNCTION orvo_stamp_log_row();
 
 GO
 
--- Clearing the log: everything (all conditions NULL) or one operator's rows
--- of a time range on one computer. Returns the number of rows removed.
-CREATE FUNCTION orvo_clear_log(p_czy text, p_from timestamp, p_to timestamp, p_jsjm text) RETURNS bigint
+-- Clearing the log: everything (the four conditions NULL) or one operator's
+-- rows from p_from up to before p_before, on one computer or, when p_jsjm is
+-- NULL or empty, on any. Leaves one row saying who cleared what, written by
+-- p_who on p_here (the stamp trigger puts in the connected login). Returns the
+-- number of rows removed.
+CREATE FUNCTION orvo_clear_log(p_czy text, p_from timestamp, p_before timestamp, p_jsjm text,
+                               p_who text, p_here text) RETURNS bigint
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp
 AS $body$
 DECLARE
     removed bigint;
 BEGIN
     PERFORM orvo_require_any(ARRAY['2001005']);
-    IF p_czy IS NULL AND p_from IS NULL AND p_to IS NULL AND p_jsjm IS NULL THEN
+    IF p_czy IS NULL AND p_from IS NULL AND p_before IS NULL AND p_jsjm IS NULL THEN
         DELETE FROM czrz;
+        GET DIAGNOSTICS removed = ROW_COUNT;
+        INSERT INTO czrz VALUES (p_who, p_here, localtimestamp(3), '清除所有操作日志');
     ELSE
         DELETE FROM czrz
-         WHERE czy = p_czy AND czsj BETWEEN p_from AND p_to AND jsjm IS NOT DISTINCT FROM p_jsjm;
+         WHERE czy = p_czy AND czsj >= p_from AND czsj < p_before
+           AND (COALESCE(p_jsjm, '') = '' OR jsjm = p_jsjm);
+        GET DIAGNOSTICS removed = ROW_COUNT;
+        INSERT INTO czrz VALUES (p_who, p_here, localtimestamp(3),
+            '清除操作日志：操作员' || p_czy || '，' || to_char(p_from, 'YYYY-MM-DD') || '至'
+            || to_char(p_before - interval '1 day', 'YYYY-MM-DD') || '，计算机名'
+            || COALESCE(NULLIF(p_jsjm, ''), '不限'));
     END IF;
-    GET DIAGNOSTICS removed = ROW_COUNT;
     RETURN removed;
 END
 $body$;
@@ -1547,6 +1569,52 @@ CREATE POLICY custerminfo_added ON custerminfo FOR INSERT WITH CHECK (true);
 
 GO
 
+-- The log is read with 2001004 (the viewer) or 2001005 (the clearing
+-- dialog lists its operators and computers); it is cleared only through
+-- orvo_clear_log.
+ALTER TABLE czrz ENABLE ROW LEVEL SECURITY;
+
+GO
+
+CREATE POLICY czrz_seen ON czrz FOR SELECT
+    USING ((SELECT orvo_holds_any(ARRAY['2001004', '2001005'])));
+
+GO
+
+CREATE POLICY czrz_added ON czrz FOR INSERT WITH CHECK (true);
+
+GO
+
+CREATE POLICY czrz_cleared ON czrz FOR DELETE USING ((SELECT orvo_holds('2001005')));
+
+GO
+
+-- Bytes of write-ahead log the server keeps, for the storage chart; NULL when
+-- the server does not let the suite read its log folder.
+CREATE FUNCTION orvo_wal_size() RETURNS bigint
+    LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp
+AS $body$
+BEGIN
+    RETURN (SELECT COALESCE(sum(size), 0) FROM pg_ls_waldir());
+EXCEPTION WHEN insufficient_privilege THEN
+    RETURN NULL;
+END
+$body$;
+
+GO
+
+-- Reading the log folder needs a grant only a superuser can give; a builder
+-- without one leaves the chart's log figure at 0.
+DO $body$
+BEGIN
+    GRANT EXECUTE ON FUNCTION pg_ls_waldir() TO orvo_owner;
+EXCEPTION WHEN insufficient_privilege THEN
+    RAISE NOTICE 'orvo_wal_size: the log folder stays unread';
+END
+$body$;
+
+GO
+
 -- The routines run as orvo_owner (CREATEROLE, never superuser).
 DO $body$
 DECLARE
@@ -1558,7 +1626,8 @@ BEGIN
         'orvo_require_manager_of(text)', 'orvo_add_login(text, text)', 'orvo_drop_login(text)',
         'orvo_set_password(text, text)', 'orvo_make_admin(text)', 'orvo_add_operator(text, text)',
         'orvo_delete_operator(text)', 'orvo_set_operator_valid(text, integer)',
-        'orvo_set_grant(text, text, boolean)', 'orvo_writes_as_itself()', 'orvo_clear_log(text, timestamp, timestamp, text)',
+        'orvo_set_grant(text, text, boolean)', 'orvo_writes_as_itself()', 'orvo_clear_log(text, timestamp, timestamp, text, text, text)',
+        'orvo_wal_size()',
         'deletecust(varchar)']
     LOOP
         EXECUTE format('ALTER FUNCTION %s OWNER TO orvo_owner', f);

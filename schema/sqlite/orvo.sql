@@ -524,6 +524,11 @@ CREATE INDEX czrz_czy_czsj ON czrz (czy, czsj);
 
 GO
 
+-- The computers of the log, listed by the viewer and the clearing dialog.
+CREATE INDEX czrz_jsjm ON czrz (jsjm);
+
+GO
+
 CREATE INDEX rsxx_bmbh ON rsxx (bmbh);
 
 GO
@@ -790,6 +795,34 @@ BEGIN
     DELETE FROM countinfo WHERE idnum = NEW.idnum;
     DELETE FROM cactive WHERE cidnum = NEW.idnum;
     DELETE FROM custerminfo WHERE idnum = NEW.idnum;
+END;
+
+GO
+
+-- Clearing the log: everything (the four conditions NULL) or one operator's
+-- rows from p_from up to before p_before, on one computer or, when p_jsjm is
+-- NULL or empty, on any. Leaves one row saying who cleared what.
+CREATE VIEW orvo_clear_log AS
+SELECT CAST(NULL AS TEXT) AS p_czy, CAST(NULL AS TEXT) AS p_from, CAST(NULL AS TEXT) AS p_before,
+       CAST(NULL AS TEXT) AS p_jsjm, CAST(NULL AS TEXT) AS p_who, CAST(NULL AS TEXT) AS p_here
+ WHERE 0;
+
+GO
+
+CREATE TRIGGER orvo_clear_log_run INSTEAD OF INSERT ON orvo_clear_log
+BEGIN
+    DELETE FROM czrz
+     WHERE NEW.p_czy IS NULL AND NEW.p_from IS NULL AND NEW.p_before IS NULL AND NEW.p_jsjm IS NULL;
+    DELETE FROM czrz
+     WHERE NOT (NEW.p_czy IS NULL AND NEW.p_from IS NULL AND NEW.p_before IS NULL AND NEW.p_jsjm IS NULL)
+       AND czy = NEW.p_czy AND czsj >= NEW.p_from AND czsj < NEW.p_before
+       AND (COALESCE(NEW.p_jsjm, '') = '' OR jsjm = NEW.p_jsjm);
+    INSERT INTO czrz VALUES (NEW.p_who, NEW.p_here, GETDATE(),
+        CASE WHEN NEW.p_czy IS NULL AND NEW.p_from IS NULL AND NEW.p_before IS NULL AND NEW.p_jsjm IS NULL
+             THEN '清除所有操作日志'
+             ELSE '清除操作日志：操作员' || NEW.p_czy || '，' || date(NEW.p_from) || '至'
+                  || date(NEW.p_before, '-1 day') || '，计算机名' || COALESCE(NULLIF(NEW.p_jsjm, ''), '不限')
+        END);
 END;
 
 GO

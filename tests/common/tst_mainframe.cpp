@@ -159,7 +159,9 @@ private slots:
             QVERIFY2(window.command(id)->isEnabled(), qPrintable(id));
         for (const QString &id : disabled)
             QVERIFY2(!window.command(id)->isEnabled(), qPrintable(id));
-        QVERIFY(!window.command(QStringLiteral("backup"))->isEnabled()); // not built yet
+        // Not gated: the server decides who may back up or read the figures.
+        for (const char *id : {"backup", "storage", "options", "contactUs"})
+            QVERIFY2(window.command(QString::fromLatin1(id))->isEnabled(), id);
         QCOMPARE(window.commands().code(QStringLiteral("departments")), QStringLiteral("2001001"));
         QCOMPARE(window.commands().code(QStringLiteral("logClear")), QStringLiteral("2001005"));
         QCOMPARE(window.commands().code(QStringLiteral("addressBook")), QStringLiteral("2001007"));

@@ -123,7 +123,15 @@ private slots:
         // The operation log and the notices.
         refused("delete log rows", Clerk, "DELETE FROM czrz");
         refused("change log rows", Clerk, "UPDATE czrz SET cznr = 'x'");
-        refused("clear the log without the right", Clerk, "SELECT orvo_clear_log(NULL, NULL, NULL, NULL)");
+        refused("clear the log without the right", Clerk, "SELECT orvo_clear_log(NULL, NULL, NULL, NULL, NULL, NULL)");
+        refused("delete log rows with 2001005 but not through the routine", Manager, "DELETE FROM czrz");
+        QTest::newRow("read the log without 2001004 or 2001005")
+            << Clerk << QStringLiteral("SELECT cznr FROM czrz") << Proof::NoRows << QString();
+        QTest::newRow("clear the log in somebody else's name")
+            << Manager
+            << expand(QStringLiteral("SELECT orvo_clear_log('nobody', '2000-01-01', '2000-01-02', '', '{admin}', 'pc')"))
+            << Proof::NoEffect
+            << expand(QStringLiteral("SELECT COUNT(*) FROM czrz WHERE cznr LIKE '清除操作日志%' AND czy <> '{manager}'"));
         refused("delete notices", Clerk, "DELETE FROM orvo_notices");
         QTest::newRow("log a row as somebody else")
             << Clerk << expand(QStringLiteral("INSERT INTO czrz VALUES ('{admin}', 'pc', '2001-01-01', '冒名')"))
@@ -220,10 +228,12 @@ private slots:
                 "SELECT orvo_add_operator('newop', '00000001'), orvo_delete_operator('newop')");
         allowed("delete a customer with its contacts and activities", Manager, "SELECT deletecust('C3')");
         allowed("clear one's log rows with 2001005", Manager,
-                "SELECT orvo_clear_log('{manager}', '2000-01-01', '2100-01-01', 'pc')");
+                "SELECT orvo_clear_log('{manager}', '2000-01-01', '2100-01-01', 'pc', '{manager}', 'pc')");
+        allowed("read the log with 2001005", Manager, "SELECT cznr FROM czrz");
+        allowed("read the storage figures", Clerk, "SELECT pg_database_size(current_database()), orvo_wal_size()");
         allowed("the administrator grants anything", Admin, "SELECT orvo_set_grant('{clerk}', '1903003', true)");
         allowed("the administrator publishes", Admin, "UPDATE custerminfo SET sq = '公开' WHERE idnum = 'C2'");
-        allowed("the administrator clears the log", Admin, "SELECT orvo_clear_log(NULL, NULL, NULL, NULL)");
+        allowed("the administrator clears the log", Admin, "SELECT orvo_clear_log(NULL, NULL, NULL, NULL, NULL, NULL)");
     }
     void allowedActionsStillSucceed()
     {

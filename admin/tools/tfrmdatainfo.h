@@ -1,0 +1,57 @@
+#pragma once
+
+#include "admin/tools/storagefigures.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QTimer;
+class QChart;
+class QChartView;
+class QBarCategoryAxis;
+class QValueAxis;
+
+namespace orvo {
+class MessageSeam;
+class TdmMain;
+}
+
+namespace orvo::admin {
+
+// "数据库存储情况": a bar chart of the stored files, the database and its
+// write-ahead log, read again every ten seconds while "自动查询" is ticked.
+class Tfrmdatainfo : public QDialog
+{
+    Q_OBJECT
+public:
+    Tfrmdatainfo(TdmMain &dm, MessageSeam &messages, QWidget *parent = nullptr);
+
+    QCheckBox *chkAuto() const { return m_chkAuto; }
+    QTimer *tmrQuery() const { return m_tmrQuery; }
+    QChart *chart() const { return m_chart; }
+    QLabel *note() const { return m_note; }
+    // The bars shown: label and bytes, in order; empty before the first tick.
+    QList<QPair<QString, qint64>> bars() const { return m_bars; }
+
+public slots:
+    // One tick: the figures read and drawn. A refusal stops the timer and
+    // unticks "自动查询", so that it is reported once, not every ten seconds.
+    void tmrQueryTimer();
+
+private:
+    void drawFigures(const StorageFigures &figures);
+
+    TdmMain &m_dm;
+    MessageSeam &m_messages;
+    QChart *m_chart;
+    QChartView *m_view;
+    QCheckBox *m_chkAuto;
+    QLabel *m_note;
+    QTimer *m_tmrQuery;
+    QList<QPair<QString, qint64>> m_bars;
+};
+
+} // namespace orvo::admin
