@@ -2,6 +2,7 @@
 
 #include "admin/main/tfrmmain.h"
 #include "shared/dictionaries/dictionariesfeature.h"
+#include "shared/handbook/handbookfeature.h"
 #include "shared/operators/operatorsfeature.h"
 
 namespace orvo::admin {
@@ -10,6 +11,7 @@ void RegisterAdminFeatures(Tfrmmain &main)
 {
     RegisterOperators(main, OperatorClient::Admin, {QStringLiteral("users"), QStringLiteral("operators")});
     RegisterDictionaries(main, AdminDictionaries(), Tfrmsysparaset::DeleteKey::CtrlDeleteAsks);
+    RegisterHandbook(main, handbook::HandbookClient::Admin);
 }
 
 } // namespace orvo::admin

@@ -64,6 +64,9 @@ public:
     // Throws DbError; stays closed when the statement is refused or an
     // afterOpen or currentChanged handler throws (the exception is passed on).
     void open();
+    // Opens with the rows read in this order from the start (one reading,
+    // not an opening and then a sort).
+    void openSorted(const QList<SortKey> &keys);
     void close();
     void reopen(); // keeps the sort and the current row where it can
     bool active() const { return m_active; }
@@ -128,7 +131,6 @@ private:
     FieldDisplay &displayOf(const QString &name);
     void rebuildFields();
     void applyLabels();
-    void openSorted(const QList<SortKey> &keys);
 
     TdmMain &m_dm;
     RowWindow m_window;

@@ -3,11 +3,15 @@
 #include "common/data/dberror.h"
 #include "common/util/helpers.h"
 
+#include <QCollator>
 #include <QDateTime>
+#include <QLocale>
 #include <QSqlDriver>
 #include <QVariant>
 
 #include <sqlite3.h>
+
+#include <cstring>
 
 namespace orvo {
 
@@ -83,6 +87,33 @@ void registerFunction(sqlite3 *db, const char *name, int argc,
         throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
+// The collation "zh": Chinese reading order (pinyin), as PostgreSQL's
+// collation of the same name. Equal bytes are equal without asking the
+// collator, which is most of what a sort of names compares.
+int chineseCompare(void *collator, int leftLength, const void *left, int rightLength, const void *right)
+{
+    if (leftLength == rightLength && std::memcmp(left, right, size_t(leftLength)) == 0)
+        return 0;
+    const QString a = QString::fromUtf8(static_cast<const char *>(left), leftLength);
+    const QString b = QString::fromUtf8(static_cast<const char *>(right), rightLength);
+    const int order = static_cast<QCollator *>(collator)->compare(a, b);
+    // Texts the collator calls equal still need one order for paging.
+    return order != 0 ? order : (a < b ? -1 : (b < a ? 1 : 0));
+}
+
+void deleteCollator(void *collator)
+{
+    delete static_cast<QCollator *>(collator);
+}
+
+void registerChineseCollation(sqlite3 *db)
+{
+    auto *collator = new QCollator(QLocale(QLocale::Chinese, QLocale::China));
+    // On failure SQLite has already called deleteCollator.
+    if (sqlite3_create_collation_v2(db, "zh", SQLITE_UTF8, collator, chineseCompare, deleteCollator) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
 } // namespace
 
 void RegisterSqliteFunctions(const QSqlDatabase &db)
@@ -92,6 +123,7 @@ void RegisterSqliteFunctions(const QSqlDatabase &db)
     registerFunction(handle, "LEFT", 2, sideFunction<true>, true);
     registerFunction(handle, "RIGHT", 2, sideFunction<false>, true);
     registerFunction(handle, "GETDATE", 0, getdateFunction, false);
+    registerChineseCollation(handle);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "crm/main/crmfeatures.h"
 
 #include "shared/dictionaries/dictionariesfeature.h"
+#include "shared/handbook/handbookfeature.h"
 #include "shared/operators/operatorsfeature.h"
 #include "crm/activities/activitiesfeature.h"
 #include "crm/customers/customersfeature.h"
@@ -14,6 +15,7 @@ void RegisterCrmFeatures(Tfrmmain &main)
     RegisterDictionaries(main, CrmDictionaries(), Tfrmsysparaset::DeleteKey::MenuOnly);
     RegisterCustomers(main);
     RegisterActivities(main);
+    RegisterHandbook(main, handbook::HandbookClient::Crm);
 }
 
 } // namespace orvo::crm
