@@ -46,7 +46,7 @@ QVariant LinkmanListModel::data(const QModelIndex &index, int role) const
 {
     if (role == Qt::DecorationRole && index.column() == NameColumn) {
         const QString sex = QIdentityProxyModel::data(index.siblingAtColumn(SexColumn), Qt::DisplayRole).toString();
-        return m_icons[sex == QLatin1String("男") ? 0 : 1];
+        return m_icons[sex == QStringLiteral("男") ? 0 : 1];
     }
     return QIdentityProxyModel::data(index, role);
 }

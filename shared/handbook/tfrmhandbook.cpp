@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 #include <functional>
 
 namespace orvo::handbook {
@@ -52,6 +53,21 @@ public:
     }
 };
 
+// An item of a list view is the size of its cell, whatever its name.
+class FixedCellDelegate : public QStyledItemDelegate
+{
+public:
+    FixedCellDelegate(const QSize &size, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_size(size)
+    {}
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return m_size; }
+
+private:
+    QSize m_size;
+};
+
 ScreenCommands::Layout commandLayout()
 {
     return {{"new", "modify", "delete", "|", "query", "refresh", "largeIcons", "smallIcons", "list", "details", "copy",
@@ -72,6 +88,8 @@ Tfrmhandbook::Tfrmhandbook(const ScreenContext &context, HandbookClient client, 
     setObjectName(QStringLiteral("Tfrmhandbook"));
     setWindowTitle(QStringLiteral("通信录管理系统"));
     m_dstlist.setKeyFields({QStringLiteral("lxrbh")});
+    for (int i = 0; i < EntryListColumns().size(); ++i)
+        m_dstlist.setFieldLabel(EntryListColumns().at(i), EntryListHeadings().at(i));
     buildViews();
     buildCommands();
 }
@@ -79,8 +97,16 @@ Tfrmhandbook::Tfrmhandbook(const ScreenContext &context, HandbookClient client, 
 Tfrmhandbook::~Tfrmhandbook()
 {
     // The views read the data set's model, which goes before the widget's children.
-    delete m_icons;
+    for (QListView *list : m_lists)
+        delete list;
     delete m_details;
+}
+
+QAbstractItemView *Tfrmhandbook::view(ViewStyle style) const
+{
+    if (style == ViewStyle::Details)
+        return m_details;
+    return m_lists[int(style)];
 }
 
 void Tfrmhandbook::buildViews()
@@ -106,13 +132,38 @@ void Tfrmhandbook::buildViews()
     m_model->setSourceModel(m_dstlist.model());
     m_selection = new QItemSelectionModel(m_model, this);
 
-    m_icons = new QListView;
-    m_icons->setObjectName(QStringLiteral("lvwLinkman"));
-    m_icons->setModel(m_model);
-    m_icons->setModelColumn(LinkmanListModel::NameColumn);
-    m_icons->setSelectionModel(m_selection);
-    m_icons->setUniformItemSizes(true);
-    m_icons->setResizeMode(QListView::Adjust);
+    const int lineHeight = fontMetrics().height();
+    const struct
+    {
+        const char *name;
+        QListView::ViewMode mode;
+        QListView::Flow flow;
+        int icon;
+        QSize cell;
+    } styles[] = {
+        {"lvwLinkman", QListView::IconMode, QListView::LeftToRight, 32, QSize(84, 32 + 2 * lineHeight + 6)},
+        {"lvwLinkmanSmall", QListView::ListMode, QListView::LeftToRight, 16, QSize(118, qMax(18, lineHeight + 4))},
+        {"lvwLinkmanList", QListView::ListMode, QListView::TopToBottom, 16, QSize(118, qMax(18, lineHeight + 4))},
+    };
+    for (int i = 0; i < 3; ++i) {
+        auto *list = new QListView;
+        list->setObjectName(QString::fromLatin1(styles[i].name));
+        list->setModel(m_model);
+        list->setSelectionModel(m_selection);
+        list->setViewMode(styles[i].mode);
+        list->setFlow(styles[i].flow);
+        list->setWrapping(true);
+        list->setWordWrap(styles[i].mode == QListView::IconMode);
+        list->setIconSize(QSize(styles[i].icon, styles[i].icon));
+        // Every entry the same size, so that a long list is laid out
+        // without reading its rows; the cell holds the name.
+        list->setUniformItemSizes(true);
+        list->setItemDelegate(new FixedCellDelegate(styles[i].cell - QSize(4, 2), list));
+        list->setGridSize(styles[i].cell);
+        list->setMovement(QListView::Static);
+        list->setResizeMode(QListView::Adjust);
+        m_lists[i] = list;
+    }
 
     m_details = new QTableView;
     m_details->setObjectName(QStringLiteral("lvwLinkmanDetails"));
@@ -123,7 +174,8 @@ void Tfrmhandbook::buildViews()
     m_details->verticalHeader()->setDefaultSectionSize(m_details->fontMetrics().height() + 6);
     m_details->horizontalHeader()->setHighlightSections(false);
 
-    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_icons), static_cast<QAbstractItemView *>(m_details)}) {
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_lists[0]), static_cast<QAbstractItemView *>(m_lists[1]),
+                                    static_cast<QAbstractItemView *>(m_lists[2]), static_cast<QAbstractItemView *>(m_details)}) {
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -131,7 +183,8 @@ void Tfrmhandbook::buildViews()
     }
 
     m_stack = new QStackedWidget;
-    m_stack->addWidget(m_icons);
+    for (QListView *list : m_lists)
+        m_stack->addWidget(list);
     m_stack->addWidget(m_details);
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
@@ -181,7 +234,8 @@ void Tfrmhandbook::buildCommands()
     }
     m_commands->action(QStringLiteral("largeIcons"))->setChecked(true);
     m_commands->lay(*this, commandLayout());
-    m_commands->attachPopup(m_icons);
+    for (QListView *list : m_lists)
+        m_commands->attachPopup(list);
     m_commands->attachPopup(m_details);
 
     QToolBar *bar = toolBar1();
@@ -408,12 +462,12 @@ void Tfrmhandbook::loadList()
     } catch (const DbError &error) {
         ReportRefusal(m_context.messages, error);
     }
+    // Set again after every opening: a view ignores a column its model does not have yet.
+    for (QListView *list : m_lists)
+        list->setModelColumn(LinkmanListModel::NameColumn);
     m_details->setColumnHidden(0, true);
-    const QStringList &headings = EntryListHeadings();
-    for (int i = 0; i < headings.size(); ++i) {
-        m_model->setHeaderData(i + 1, Qt::Horizontal, headings.at(i));
+    for (int i = 0; i < int(std::size(DetailWidths)); ++i)
         m_details->setColumnWidth(i + 1, DetailWidths[i]);
-    }
     emit recordCountChanged(QStringLiteral("共%1条记录").arg(m_dstlist.active() ? m_dstlist.recordCount() : 0));
 }
 
@@ -561,36 +615,7 @@ void Tfrmhandbook::updatePasteCommands()
 void Tfrmhandbook::setViewStyle(ViewStyle style)
 {
     m_style = style;
-    const int lineHeight = m_icons->fontMetrics().height();
-    switch (style) {
-    case ViewStyle::LargeIcons:
-        m_icons->setViewMode(QListView::IconMode);
-        m_icons->setIconSize(QSize(32, 32));
-        m_icons->setGridSize(QSize(88, 32 + 2 * lineHeight + 8));
-        m_icons->setWordWrap(true);
-        break;
-    case ViewStyle::SmallIcons:
-        m_icons->setViewMode(QListView::ListMode);
-        m_icons->setIconSize(QSize(16, 16));
-        m_icons->setFlow(QListView::LeftToRight);
-        m_icons->setWrapping(true);
-        m_icons->setGridSize(QSize(120, qMax(18, lineHeight + 4)));
-        m_icons->setWordWrap(false);
-        break;
-    case ViewStyle::List:
-        m_icons->setViewMode(QListView::ListMode);
-        m_icons->setIconSize(QSize(16, 16));
-        m_icons->setFlow(QListView::TopToBottom);
-        m_icons->setWrapping(true);
-        m_icons->setGridSize(QSize(120, qMax(18, lineHeight + 4)));
-        m_icons->setWordWrap(false);
-        break;
-    case ViewStyle::Details:
-        break;
-    }
-    // Items stay where the layout puts them; they are not dragged about.
-    m_icons->setMovement(QListView::Static);
-    QAbstractItemView *shown = style == ViewStyle::Details ? static_cast<QAbstractItemView *>(m_details) : m_icons;
+    QAbstractItemView *shown = view(style);
     m_stack->setCurrentWidget(shown);
     if (m_selection->currentIndex().isValid())
         shown->scrollTo(m_selection->currentIndex());
@@ -642,7 +667,7 @@ void Tfrmhandbook::searchName()
     if (!rows.isEmpty()) {
         const QModelIndex first = m_model->index(rows.first(), LinkmanListModel::NameColumn);
         m_selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
-        static_cast<QAbstractItemView *>(m_stack->currentWidget())->scrollTo(first);
+        currentView()->scrollTo(first);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class QAbstractItemView;
 class QAction;
 class QActionGroup;
 class QItemSelectionModel;
@@ -43,7 +44,10 @@ public:
     QString owner() const { return m_owner; }
     QAction *commandAction(const QString &id) const;
     QTreeWidget *tvwType() const { return m_tree; }
-    QListView *iconView() const { return m_icons; }
+    // The view of a style: three list views and a table, one model, one selection.
+    QAbstractItemView *view(ViewStyle style) const;
+    QAbstractItemView *currentView() const { return view(m_style); }
+    QListView *listView(ViewStyle style) const { return m_lists[qMin(int(style), 2)]; }
     QTableView *detailView() const { return m_details; }
     QItemSelectionModel *selection() const { return m_selection; }
     QLineEdit *nameBox() const { return m_nameBox; }
@@ -103,7 +107,7 @@ private:
     LinkmanListModel *m_model = nullptr;
     QTreeWidget *m_tree = nullptr;
     QStackedWidget *m_stack = nullptr;
-    QListView *m_icons = nullptr;
+    QListView *m_lists[3] = {};
     QTableView *m_details = nullptr;
     QItemSelectionModel *m_selection = nullptr;
     QLineEdit *m_nameBox = nullptr;

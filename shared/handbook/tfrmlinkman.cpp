@@ -63,7 +63,7 @@ QLineEdit *TfrmLinkman::addLine(const QString &column, int maxLength)
     auto *edit = new QLineEdit;
     edit->setObjectName(column);
     edit->setMaxLength(maxLength);
-    edit->setMinimumWidth(150);
+    edit->setMinimumWidth(200);
     m_lines.insert(column, edit);
     return edit;
 }

@@ -1,6 +1,7 @@
 // The address book on the engine of the run: the tree and its numbering over
 // all owners, renames saved in both clients, deletes in one transaction, the
 // name search, copy and paste, and the entry dialog's defaults and checks.
+#include "common/data/dberror.h"
 #include "common/data/dmmain.h"
 #include "common/records/saving.h"
 #include "common/widgets/optionaldateedit.h"
@@ -161,6 +162,15 @@ private slots:
         QCOMPARE(dm().selectValue(QStringLiteral("SELECT COUNT(*) FROM lxrlb WHERE lxrzbh = 1")).toInt(), 2);
         QCOMPARE(dm().selectValue(QStringLiteral("SELECT COUNT(*) FROM lxrz WHERE lxrzbh = 1")).toInt(), 1);
         QCOMPARE(m_screen->rootNode()->childCount(), 2);
+
+        // A category with entries stays, said in plain words.
+        m_screen->tvwType()->setCurrentItem(friends->child(0));
+        m_messages.confirmAnswers << true;
+        m_screen->deleteNode();
+        QCOMPARE(m_messages.said.last().kind, QStringLiteral("error"));
+        QCOMPARE(m_messages.said.last().text, InUseText());
+        QCOMPARE(dm().selectValue(QStringLiteral("SELECT COUNT(*) FROM lxrlb WHERE lxrlbbh = 1")).toInt(), 1);
+        QCOMPARE(friends->childCount(), 2);
 
         // A group whose categories are empty goes with them.
         m_screen->tvwType()->setCurrentItem(m_screen->rootNode()->child(1));
@@ -346,8 +356,22 @@ private slots:
             QCOMPARE(m_screen->selection()->currentIndex(), chosen);
             QVERIFY(m_screen->selection()->isRowSelected(chosen.row()));
         }
-        QCOMPARE(m_screen->iconView()->selectionModel(), m_screen->detailView()->selectionModel());
+        for (auto style : {Tfrmhandbook::ViewStyle::LargeIcons, Tfrmhandbook::ViewStyle::SmallIcons, Tfrmhandbook::ViewStyle::List}) {
+            QCOMPARE(m_screen->listView(style)->selectionModel(), m_screen->detailView()->selectionModel());
+            QCOMPARE(m_screen->listView(style)->modelColumn(), LinkmanListModel::NameColumn); // names, not numbers
+        }
+        // A man's picture, and the other one for everybody else.
+        const auto picture = [this](const QString &name) {
+            selectName(name);
+            return qvariant_cast<QIcon>(m_screen->selection()->currentIndex().data(Qt::DecorationRole)).cacheKey();
+        };
+        dm().exec(QStringLiteral("UPDATE txl SET xb = '女' WHERE xm = '小王'"));
+        m_screen->refreshList();
+        QCOMPARE(picture(QStringLiteral("王一")), picture(QStringLiteral("张三")));
+        QVERIFY(picture(QStringLiteral("王一")) != picture(QStringLiteral("小王")));
         QCOMPARE(m_screen->detailView()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("姓名"));
+        m_screen->tvwType()->setCurrentItem(m_screen->rootNode()->child(1)->child(0)); // no entries
+        QCOMPARE(m_screen->detailView()->model()->headerData(18, Qt::Horizontal).toString(), QStringLiteral("纪念内容"));
         QVERIFY(!m_screen->commandAction(QStringLiteral("query"))->isEnabled());
     }
 
