@@ -5,6 +5,7 @@
 
 #include <QCollator>
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QSqlDriver>
 #include <QVariant>
@@ -88,29 +89,62 @@ void registerFunction(sqlite3 *db, const char *name, int argc,
 }
 
 // The collation "zh": Chinese reading order (pinyin), as PostgreSQL's
-// collation of the same name. Equal bytes are equal without asking the
-// collator, which is most of what a sort of names compares.
-int chineseCompare(void *collator, int leftLength, const void *left, int rightLength, const void *right)
+// collation of the same name. A sort compares each name many times, so each
+// connection keeps the collator's key of the names it has met: a comparison
+// is then two look-ups and a byte comparison.
+class ChineseCollation
 {
-    if (leftLength == rightLength && std::memcmp(left, right, size_t(leftLength)) == 0)
-        return 0;
-    const QString a = QString::fromUtf8(static_cast<const char *>(left), leftLength);
-    const QString b = QString::fromUtf8(static_cast<const char *>(right), rightLength);
-    const int order = static_cast<QCollator *>(collator)->compare(a, b);
-    // Texts the collator calls equal still need one order for paging.
-    return order != 0 ? order : (a < b ? -1 : (b < a ? 1 : 0));
+public:
+    ChineseCollation()
+        : m_collator(QLocale(QLocale::Chinese, QLocale::China))
+    {}
+
+    int compare(const char *left, int leftLength, const char *right, int rightLength)
+    {
+        if (leftLength == rightLength && std::memcmp(left, right, size_t(leftLength)) == 0)
+            return 0;
+        const int order = keyOf(left, leftLength).compare(keyOf(right, rightLength));
+        if (order != 0)
+            return order;
+        // Texts the collator calls equal still need one order for paging.
+        const int common = std::memcmp(left, right, size_t(qMin(leftLength, rightLength)));
+        return common != 0 ? common : (leftLength < rightLength ? -1 : 1);
+    }
+
+private:
+    static constexpr qsizetype KeptKeys = 200000;
+
+    QCollatorSortKey keyOf(const char *text, int length)
+    {
+        const auto found = m_keys.constFind(QByteArray::fromRawData(text, length));
+        if (found != m_keys.cend())
+            return found.value();
+        if (m_keys.size() >= KeptKeys)
+            m_keys.clear();
+        const QByteArray owned(text, length);
+        return m_keys.insert(owned, m_collator.sortKey(QString::fromUtf8(owned))).value();
+    }
+
+    QCollator m_collator;
+    QHash<QByteArray, QCollatorSortKey> m_keys;
+};
+
+int chineseCompare(void *collation, int leftLength, const void *left, int rightLength, const void *right)
+{
+    return static_cast<ChineseCollation *>(collation)
+        ->compare(static_cast<const char *>(left), leftLength, static_cast<const char *>(right), rightLength);
 }
 
-void deleteCollator(void *collator)
+void deleteCollation(void *collation)
 {
-    delete static_cast<QCollator *>(collator);
+    delete static_cast<ChineseCollation *>(collation);
 }
 
 void registerChineseCollation(sqlite3 *db)
 {
-    auto *collator = new QCollator(QLocale(QLocale::Chinese, QLocale::China));
-    // On failure SQLite has already called deleteCollator.
-    if (sqlite3_create_collation_v2(db, "zh", SQLITE_UTF8, collator, chineseCompare, deleteCollator) != SQLITE_OK)
+    // On failure SQLite has already called deleteCollation.
+    if (sqlite3_create_collation_v2(db, "zh", SQLITE_UTF8, new ChineseCollation, chineseCompare, deleteCollation)
+        != SQLITE_OK)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
 }
 

@@ -560,6 +560,11 @@ CREATE INDEX txl_lxrlbbh ON txl (lxrlbbh);
 
 GO
 
+-- The address book lists names in Chinese order a page at a time.
+CREATE INDEX txl_xm ON txl (xm COLLATE zh, lxrbh);
+
+GO
+
 -- The highest address-book numbers of all owners. New numbers follow them
 -- over the whole table, while each operator reads only his own book: the
 -- view reads as its owner, the owner of the tables.

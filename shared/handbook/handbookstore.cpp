@@ -8,7 +8,6 @@
 #include "common/records/saving.h"
 #include "common/ui/messageseam.h"
 
-#include <QSet>
 #include <QSqlQuery>
 
 namespace orvo::handbook {
@@ -225,35 +224,46 @@ QList<int> RowsWithNamePrefix(TDataSet &list, const QString &prefix)
     const TDataSet::Statement listed = list.openedStatement();
     // LIKE finds the candidates; the comparison of the first characters
     // makes the match case-sensitive on both engines.
-    QSqlQuery matches = dm.exec(QStringLiteral("SELECT lxrbh, xm FROM (%1) listed WHERE xm LIKE ? ESCAPE '\\' "
-                                               "AND SUBSTR(xm, 1, ?) = ? ORDER BY xm ASC, lxrbh ASC")
-                                    .arg(listed.sql),
-                                listed.params + QVariantList{likePattern(prefix), int(prefix.size()), prefix});
-    QSet<int> matched;
-    QVariant firstKey, firstName, lastKey, lastName;
-    while (matches.next()) {
-        if (matched.isEmpty()) {
-            firstKey = matches.value(0);
-            firstName = matches.value(1);
-        }
-        lastKey = matches.value(0);
-        lastName = matches.value(1);
-        matched.insert(lastKey.toInt());
+    const QString match = QStringLiteral("xm LIKE ? ESCAPE '\\' AND SUBSTR(xm, 1, ?) = ?");
+    const QVariantList matchValues{likePattern(prefix), int(prefix.size()), prefix};
+    const auto edge = [&](const QString &order) -> std::optional<QSqlRecord> {
+        QSqlQuery query = dm.exec(QStringLiteral("SELECT lxrbh, xm FROM (%1) listed WHERE %2 ORDER BY xm %3, lxrbh %3 LIMIT 1")
+                                      .arg(listed.sql, match, order),
+                                  listed.params + matchValues);
+        if (!query.next())
+            return std::nullopt;
+        return query.record();
+    };
+    const std::optional<QSqlRecord> first = edge(QStringLiteral("ASC"));
+    if (!first)
+        return rows;
+    const std::optional<QSqlRecord> last = edge(QStringLiteral("DESC"));
+    const int firstRow = list.rowOfKey({first->value(0)});
+    if (!last || firstRow < 0)
+        return rows;
+    const int matched = dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM (%1) listed WHERE %2").arg(listed.sql, match),
+                                       listed.params + matchValues)
+                            .toInt();
+    const QString span = QStringLiteral("(xm > ? OR (xm = ? AND lxrbh >= ?)) AND (xm < ? OR (xm = ? AND lxrbh <= ?))");
+    const QVariantList spanValues{first->value(1), first->value(1), first->value(0),
+                                  last->value(1),  last->value(1),  last->value(0)};
+    const int spanned = dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM (%1) listed WHERE %2").arg(listed.sql, span),
+                                       listed.params + spanValues)
+                            .toInt();
+    if (spanned == matched) {
+        // The usual case: the matching names stand together.
+        for (int row = firstRow; row < firstRow + matched; ++row)
+            rows << row;
+        return rows;
     }
-    if (matched.isEmpty())
-        return rows;
-    // Matching names stand together in the list but for texts the collation
-    // calls alike (letters of another case): walk the stretch they span.
-    int row = list.rowOfKey({firstKey});
-    if (row < 0)
-        return rows;
-    QSqlQuery span = dm.exec(QStringLiteral("SELECT lxrbh FROM (%1) listed "
-                                            "WHERE (xm > ? OR (xm = ? AND lxrbh >= ?)) "
-                                            "AND (xm < ? OR (xm = ? AND lxrbh <= ?)) ORDER BY xm ASC, lxrbh ASC")
-                                 .arg(listed.sql),
-                             listed.params + QVariantList{firstName, firstName, firstKey, lastName, lastName, lastKey});
-    for (; span.next(); ++row)
-        if (matched.contains(span.value(0).toInt()))
+    // Names the collation calls alike but that do not match (letters of
+    // another case) stand among them: walk the stretch.
+    QSqlQuery walk = dm.exec(QStringLiteral("SELECT CASE WHEN %2 THEN 1 ELSE 0 END FROM (%1) listed WHERE %3 "
+                                            "ORDER BY xm ASC, lxrbh ASC")
+                                 .arg(listed.sql, match, span),
+                             matchValues + listed.params + spanValues);
+    for (int row = firstRow; walk.next(); ++row)
+        if (walk.value(0).toInt() == 1)
             rows << row;
     return rows;
 }

@@ -205,12 +205,14 @@ private slots:
     void theListIsInChineseOrderAndTheSearchMatchesTheStart()
     {
         fillBook();
+        // "Ab" sorts between "ab" and "abc" but does not begin with "a".
+        dm().exec(QStringLiteral("INSERT INTO txl (lxrbh, xm, xb, lxrlbbh) VALUES (30, 'abc', '男', 1)"));
         openScreen();
         QStringList names;
         for (int row = 0; row < model()->rowCount(); ++row)
             names << model()->index(row, LinkmanListModel::NameColumn).data().toString();
         // Pinyin (bai, li, wang wu, wang xiao er, wang yi, xiao wang, zhang), Chinese before Latin.
-        QCOMPARE(names, (QStringList{"白雪", "李明", "王五", "王小二", "王一", "小王", "张三", "ab", "Ab"}));
+        QCOMPARE(names, (QStringList{"白雪", "李明", "王五", "王小二", "王一", "小王", "张三", "ab", "Ab", "abc"}));
 
         const auto search = [this](const QString &text) {
             m_screen->nameBox()->setText(text);
@@ -223,7 +225,8 @@ private slots:
         };
         QCOMPARE(search(QStringLiteral("王")), (QStringList{"王一", "王五", "王小二"}));
         QCOMPARE(search(QStringLiteral("王小")), QStringList{"王小二"});
-        QCOMPARE(search(QStringLiteral("a")), QStringList{"ab"});
+        QCOMPARE(search(QStringLiteral("a")), (QStringList{"ab", "abc"}));
+        QCOMPARE(search(QStringLiteral("A")), QStringList{"Ab"});
         QCOMPARE(search(QStringLiteral("%")), QStringList());
         QCOMPARE(search(QStringLiteral("赵")), QStringList());
     }
