@@ -68,6 +68,31 @@ private:
     QSize m_size;
 };
 
+// A list view that does not add up the rectangles of a large selection one
+// by one (thousands of names chosen by the search): it repaints what it shows,
+// and nothing while another view is shown.
+class EntryListView : public QListView
+{
+public:
+    using QListView::QListView;
+
+protected:
+    QRegion visualRegionForSelection(const QItemSelection &selection) const override
+    {
+        if (!isVisible())
+            return {};
+        qsizetype rows = 0;
+        for (const QItemSelectionRange &range : selection)
+            rows += range.height();
+        if (rows > ManyRows)
+            return viewport()->rect();
+        return QListView::visualRegionForSelection(selection);
+    }
+
+private:
+    static constexpr qsizetype ManyRows = 256;
+};
+
 ScreenCommands::Layout commandLayout()
 {
     return {{"new", "modify", "delete", "|", "query", "refresh", "largeIcons", "smallIcons", "list", "details", "copy",
@@ -146,7 +171,7 @@ void Tfrmhandbook::buildViews()
         {"lvwLinkmanList", QListView::ListMode, QListView::TopToBottom, 16, QSize(118, qMax(18, lineHeight + 4))},
     };
     for (int i = 0; i < 3; ++i) {
-        auto *list = new QListView;
+        auto *list = new EntryListView;
         list->setObjectName(QString::fromLatin1(styles[i].name));
         list->setModel(m_model);
         list->setSelectionModel(m_selection);
