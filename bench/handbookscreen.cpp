@@ -15,6 +15,7 @@
 //   small_icons_ms, list_ms, details_ms, large_icons_ms   the view switches
 //   search_ms       "姓名:" with the commonest surname, Enter, until painted
 //   selected        entries the search selected
+//   search_rows_ms  of the search, the statements that find those entries
 //   pages_held      pages of rows the list holds at the end
 //   peak_rss_mb     the process's peak resident memory, after all of it
 #include "bench/benchconnection.h"
@@ -383,6 +384,16 @@ int main(int argc, char *argv[])
     static const QRegularExpression number(QStringLiteral("\\d+"));
     std::printf("first_paint_ms=%lld since_exec_ms=%.0f open_ms=%lld count=%s", figures.firstPaintMs,
                 figures.sinceExecMs, figures.openMs, qPrintable(number.match(figures.countText).captured(0)));
+    if (figures.searchMs >= 0) {
+        QElapsedTimer finding;
+        finding.start();
+        try {
+            RowsWithNamePrefix(screen->dstlist(), Surnames.first());
+            std::printf(" search_rows_ms=%lld", finding.elapsed());
+        } catch (const DbError &error) {
+            bench::Say(QStringLiteral("search: %1").arg(error.serverText()));
+        }
+    }
     if (figures.searchMs >= 0)
         std::printf(" small_icons_ms=%lld list_ms=%lld details_ms=%lld large_icons_ms=%lld search_ms=%lld selected=%d "
                     "pages_held=%d",

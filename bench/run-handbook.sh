@@ -87,13 +87,13 @@ for engine in ${ORVO_BENCH_ENGINES:-sqlite postgres}; do
         "$engine" "$(figure count "$line")" "$(spread "${clients[@]}")" "$(spread "${screens[@]}")" \
         "$(spread "${inside[@]}")" "$(figure open_ms "$line")" "$ratio" "$(figure small_icons_ms "$line")" \
         "$(figure list_ms "$line")" "$(figure details_ms "$line")" "$(figure large_icons_ms "$line")" \
-        "$(figure search_ms "$line") ($(figure selected "$line"))" "$(figure peak_rss_mb "$line")" \
+        "$(figure search_ms "$line") ($(figure selected "$line"); $(figure search_rows_ms "$line"))" "$(figure peak_rss_mb "$line")" \
         "$(figure pages_held "$line")" >>"$results"
 done
 
 echo
 echo "The address book; $runs rounds; $(nproc) cores; times in ms"
 echo "| engine | entries | client, same rows | screen, whole process | screen, from main | of it, opening |" \
-    "ratio | small icons | list | details | large icons | name search (selected) | peak RSS MB | pages held |"
+    "ratio | small icons | list | details | large icons | name search (selected; of it statements) | peak RSS MB | pages held |"
 echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 cat "$results"
