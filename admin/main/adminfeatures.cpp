@@ -4,6 +4,7 @@
 #include "admin/main/tfrmmain.h"
 #include "admin/tools/toolsfeature.h"
 #include "shared/dictionaries/dictionariesfeature.h"
+#include "shared/handbook/handbookfeature.h"
 #include "shared/operators/operatorsfeature.h"
 
 namespace orvo::admin {
@@ -14,6 +15,7 @@ void RegisterAdminFeatures(Tfrmmain &main)
     RegisterDictionaries(main, AdminDictionaries(), Tfrmsysparaset::DeleteKey::CtrlDeleteAsks);
     RegisterLog(main);
     RegisterAdminTools(main);
+    RegisterHandbook(main, handbook::HandbookClient::Admin);
 }
 
 } // namespace orvo::admin

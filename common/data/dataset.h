@@ -65,6 +65,9 @@ public:
     // Throws DbError; stays closed when the statement is refused or an
     // afterOpen or currentChanged handler throws (the exception is passed on).
     void open();
+    // Opens with the rows read in this order from the start (one reading,
+    // not an opening and then a sort).
+    void openSorted(const QList<SortKey> &keys);
     void close();
     void reopen(); // keeps the sort and the current row where it can
     // Opens in this order at once, so that a long list is read once, not

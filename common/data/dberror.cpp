@@ -66,6 +66,18 @@ bool DbError::isTooLong() const
            || m_serverText.contains(QLatin1String("CHECK constraint failed: length("));
 }
 
+bool DbError::isStillReferenced() const
+{
+    // PostgreSQL: 23503 foreign_key_violation; SQLite: extended code 787.
+    return m_nativeCode == QLatin1String("23503") || m_nativeCode == QLatin1String("787")
+           || m_serverText.contains(QLatin1String("FOREIGN KEY constraint failed"));
+}
+
+QString InUseText()
+{
+    return QStringLiteral("不能删除当前的纪录，因为当前的纪录正在被其它数据引用！");
+}
+
 QString DuplicateKeyText()
 {
     return QStringLiteral("该编号已经存在，请换一个！");
@@ -84,7 +96,9 @@ QString RefusalText(const DbError &error, const QString &documentedText, const Q
         return TooLongText();
     if (error.isUniqueViolation())
         return duplicateText;
-    return documentedText.isEmpty() ? error.serverText() : documentedText;
+    if (!documentedText.isEmpty())
+        return documentedText;
+    return error.isStillReferenced() ? InUseText() : error.serverText();
 }
 
 void TraceRefusal(const char *context, const DbError &error)

@@ -29,6 +29,8 @@ public:
     bool isDuplicate() const;
     // A text longer than its column allows.
     bool isTooLong() const;
+    // A row that other rows still refer to (a foreign key).
+    bool isStillReferenced() const;
     // The connection broke; serverText() says so and what became of it.
     bool isConnectionLost() const { return m_connectionLost; }
 
@@ -42,13 +44,16 @@ private:
 // column, wherever they come from.
 QString DuplicateKeyText();
 QString TooLongText();
+// What the user is told of a row that cannot go because others refer to it.
+QString InUseText();
 
 // What the user is told about a refusal, the one place that decides it: the
 // truth when the connection broke, since "try again later" would not help
 // then; a duplicate key as `duplicateText` (a screen may document its own);
 // a text too long for its column as TooLongText(), since trying again will
-// not make it fit; anything else as the screen's `documentedText`, or the
-// server's reason where the screen documents none.
+// not make it fit; anything else as the screen's `documentedText`, or, where
+// the screen documents none, a row still referred to as InUseText() and
+// anything else as the server's reason.
 QString RefusalText(const DbError &error, const QString &documentedText = {},
                     const QString &duplicateText = DuplicateKeyText());
 

@@ -3,11 +3,16 @@
 #include "common/data/dberror.h"
 #include "common/util/helpers.h"
 
+#include <QCollator>
 #include <QDateTime>
+#include <QHash>
+#include <QLocale>
 #include <QSqlDriver>
 #include <QVariant>
 
 #include <sqlite3.h>
+
+#include <cstring>
 
 namespace orvo {
 
@@ -83,6 +88,66 @@ void registerFunction(sqlite3 *db, const char *name, int argc,
         throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
+// The collation "zh": Chinese reading order (pinyin), as PostgreSQL's
+// collation of the same name. A sort compares each name many times, so each
+// connection keeps the collator's key of the names it has met: a comparison
+// is then two look-ups and a byte comparison.
+class ChineseCollation
+{
+public:
+    ChineseCollation()
+        : m_collator(QLocale(QLocale::Chinese, QLocale::China))
+    {}
+
+    int compare(const char *left, int leftLength, const char *right, int rightLength)
+    {
+        if (leftLength == rightLength && std::memcmp(left, right, size_t(leftLength)) == 0)
+            return 0;
+        const int order = keyOf(left, leftLength).compare(keyOf(right, rightLength));
+        if (order != 0)
+            return order;
+        // Texts the collator calls equal still need one order for paging.
+        const int common = std::memcmp(left, right, size_t(qMin(leftLength, rightLength)));
+        return common != 0 ? common : (leftLength < rightLength ? -1 : 1);
+    }
+
+private:
+    static constexpr qsizetype KeptKeys = 200000;
+
+    QCollatorSortKey keyOf(const char *text, int length)
+    {
+        const auto found = m_keys.constFind(QByteArray::fromRawData(text, length));
+        if (found != m_keys.cend())
+            return found.value();
+        if (m_keys.size() >= KeptKeys)
+            m_keys.clear();
+        const QByteArray owned(text, length);
+        return m_keys.insert(owned, m_collator.sortKey(QString::fromUtf8(owned))).value();
+    }
+
+    QCollator m_collator;
+    QHash<QByteArray, QCollatorSortKey> m_keys;
+};
+
+int chineseCompare(void *collation, int leftLength, const void *left, int rightLength, const void *right)
+{
+    return static_cast<ChineseCollation *>(collation)
+        ->compare(static_cast<const char *>(left), leftLength, static_cast<const char *>(right), rightLength);
+}
+
+void deleteCollation(void *collation)
+{
+    delete static_cast<ChineseCollation *>(collation);
+}
+
+void registerChineseCollation(sqlite3 *db)
+{
+    // On failure SQLite has already called deleteCollation.
+    if (sqlite3_create_collation_v2(db, "zh", SQLITE_UTF8, new ChineseCollation, chineseCompare, deleteCollation)
+        != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
 } // namespace
 
 void RegisterSqliteFunctions(const QSqlDatabase &db)
@@ -92,6 +157,7 @@ void RegisterSqliteFunctions(const QSqlDatabase &db)
     registerFunction(handle, "LEFT", 2, sideFunction<true>, true);
     registerFunction(handle, "RIGHT", 2, sideFunction<false>, true);
     registerFunction(handle, "GETDATE", 0, getdateFunction, false);
+    registerChineseCollation(handle);
 }
 
 namespace {

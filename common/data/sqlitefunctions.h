@@ -6,7 +6,8 @@
 namespace orvo {
 
 // LEN, LEFT, RIGHT and GETDATE on an open SQLite connection, so that one
-// dialect of statements serves both engines.
+// dialect of statements serves both engines; also the collation "zh"
+// (Chinese reading order), which the PostgreSQL schema creates.
 void RegisterSqliteFunctions(const QSqlDatabase &db);
 
 // SQLite parses LEFT and RIGHT as join words; calls to them are quoted so

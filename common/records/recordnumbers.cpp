@@ -13,7 +13,7 @@ namespace {
 // the series as the second key.
 constexpr int NumberSeriesLockClass = 0x4f52;
 
-enum class Series { Customer = 1, Linker, Activity, Product, Contract, Service, Fee };
+enum class Series { Customer = 1, Linker, Activity, Product, Contract, Service, Fee, BookGroup, BookCategory, BookEntry };
 
 // Savers of one series queue here, so the maximum read next is the one the
 // saver before them committed. The lock is the transaction's and ends with
@@ -127,6 +127,27 @@ void NewServiceNo(TDataSet &scratch, QString &number, const QDate &today)
 void NewFeeNo(TDataSet &scratch, QString &number, const QDate &today)
 {
     dated(scratch, number, Series::Fee, QStringLiteral("fareinfo"), today);
+}
+
+// The address book's numbers are plain integers over all owners' rows; the
+// view reads every owner's rows where each operator sees only his own.
+int NewBookGroupNo(TDataSet &scratch)
+{
+    return NextFixedWidthNumber(readMax(scratch, Series::BookGroup, QStringLiteral("SELECT lxrzbh FROM lxr_last_numbers")), 1)
+        .toInt();
+}
+
+int NewBookCategoryNo(TDataSet &scratch)
+{
+    return NextFixedWidthNumber(
+               readMax(scratch, Series::BookCategory, QStringLiteral("SELECT lxrlbbh FROM lxr_last_numbers")), 1)
+        .toInt();
+}
+
+int NewBookEntryNo(TDataSet &scratch)
+{
+    return NextFixedWidthNumber(readMax(scratch, Series::BookEntry, QStringLiteral("SELECT lxrbh FROM lxr_last_numbers")), 1)
+        .toInt();
 }
 
 } // namespace orvo

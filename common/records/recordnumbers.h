@@ -26,6 +26,12 @@ void NewContractNo(TDataSet &scratch, QString &number);
 void NewServiceNo(TDataSet &scratch, QString &number, const QDate &today = QDate::currentDate());
 void NewFeeNo(TDataSet &scratch, QString &number, const QDate &today = QDate::currentDate());
 
+// The address book's groups, categories and entries: integers, one past the
+// highest of every owner's book.
+int NewBookGroupNo(TDataSet &scratch);
+int NewBookCategoryNo(TDataSet &scratch);
+int NewBookEntryNo(TDataSet &scratch);
+
 // The arithmetic of the generators, for callers that already hold the
 // maximum (for a dated number: the maximum under today's date).
 QString NextFixedWidthNumber(const QVariant &maxId, int width);

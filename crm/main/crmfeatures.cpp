@@ -1,6 +1,7 @@
 #include "crm/main/crmfeatures.h"
 
 #include "shared/dictionaries/dictionariesfeature.h"
+#include "shared/handbook/handbookfeature.h"
 #include "shared/operators/operatorsfeature.h"
 #include "crm/activities/activitiesfeature.h"
 #include "crm/contracts/contractsfeature.h"
@@ -22,6 +23,7 @@ void RegisterCrmFeatures(Tfrmmain &main)
     RegisterFees(main);
     RegisterServices(main);
     RegisterProducts(main);
+    RegisterHandbook(main, handbook::HandbookClient::Crm);
 }
 
 } // namespace orvo::crm

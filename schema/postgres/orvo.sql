@@ -472,6 +472,12 @@ CREATE TABLE fareinfo (
 
 GO
 
+-- Names in the address book sort as the Chinese reader expects (pinyin);
+-- SQLite registers a collation of the same name on every connection.
+CREATE COLLATION zh (provider = icu, locale = 'zh');
+
+GO
+
 -- Address-book groups of one owner (employee number; empty for the administration
 -- client).
 CREATE TABLE lxrz (
@@ -557,6 +563,21 @@ CREATE INDEX lxrlb_lxrzbh ON lxrlb (lxrzbh);
 GO
 
 CREATE INDEX txl_lxrlbbh ON txl (lxrlbbh);
+
+GO
+
+-- The address book lists names in Chinese order a page at a time.
+CREATE INDEX txl_xm ON txl (xm COLLATE zh, lxrbh);
+
+GO
+
+-- The highest address-book numbers of all owners. New numbers follow them
+-- over the whole table, while each operator reads only his own book: the
+-- view reads as its owner, the owner of the tables.
+CREATE VIEW lxr_last_numbers AS
+SELECT (SELECT MAX(lxrzbh) FROM lxrz) AS lxrzbh,
+       (SELECT MAX(lxrlbbh) FROM lxrlb) AS lxrlbbh,
+       (SELECT MAX(lxrbh) FROM txl) AS lxrbh;
 
 GO
 
@@ -1615,6 +1636,47 @@ $body$;
 
 GO
 
+-- The address book is personal: an operator reads and writes the groups of
+-- his own employee number, their categories and their entries. The shared
+-- book of the maintenance client (owner empty) is for those who hold its
+-- command, 2001007, and the administrators. The sub-selects ask once per
+-- statement, not once per row.
+CREATE FUNCTION orvo_own_employee_no() RETURNS text
+    LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp
+AS $body$
+    SELECT glygbh FROM czyjl WHERE czy = session_user AND sfyx = 1;
+$body$;
+
+GO
+
+ALTER TABLE lxrz ENABLE ROW LEVEL SECURITY;
+
+GO
+
+CREATE POLICY lxrz_own ON lxrz
+    USING (syrbh = (SELECT orvo_own_employee_no()) OR (syrbh = '' AND (SELECT orvo_holds('2001007'))))
+    WITH CHECK (syrbh = (SELECT orvo_own_employee_no()) OR (syrbh = '' AND (SELECT orvo_holds('2001007'))));
+
+GO
+
+ALTER TABLE lxrlb ENABLE ROW LEVEL SECURITY;
+
+GO
+
+CREATE POLICY lxrlb_own ON lxrlb
+    USING (lxrzbh IN (SELECT lxrzbh FROM lxrz)) WITH CHECK (lxrzbh IN (SELECT lxrzbh FROM lxrz));
+
+GO
+
+ALTER TABLE txl ENABLE ROW LEVEL SECURITY;
+
+GO
+
+CREATE POLICY txl_own ON txl
+    USING (lxrlbbh IN (SELECT lxrlbbh FROM lxrlb)) WITH CHECK (lxrlbbh IN (SELECT lxrlbbh FROM lxrlb));
+
+GO
+
 -- The routines run as orvo_owner (CREATEROLE, never superuser).
 DO $body$
 DECLARE
@@ -1627,7 +1689,7 @@ BEGIN
         'orvo_set_password(text, text)', 'orvo_make_admin(text)', 'orvo_add_operator(text, text)',
         'orvo_delete_operator(text)', 'orvo_set_operator_valid(text, integer)',
         'orvo_set_grant(text, text, boolean)', 'orvo_writes_as_itself()', 'orvo_clear_log(text, timestamp, timestamp, text, text, text)',
-        'orvo_wal_size()',
+        'orvo_wal_size()', 'orvo_own_employee_no()',
         'deletecust(varchar)']
     LOOP
         EXECUTE format('ALTER FUNCTION %s OWNER TO orvo_owner', f);

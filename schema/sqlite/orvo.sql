@@ -561,6 +561,14 @@ CREATE INDEX txl_lxrlbbh ON txl (lxrlbbh);
 
 GO
 
+-- The highest address-book numbers; new numbers follow them over the whole table.
+CREATE VIEW lxr_last_numbers AS
+SELECT (SELECT MAX(lxrzbh) FROM lxrz) AS lxrzbh,
+       (SELECT MAX(lxrlbbh) FROM lxrlb) AS lxrlbbh,
+       (SELECT MAX(lxrbh) FROM txl) AS lxrbh;
+
+GO
+
 -- Employees with the names behind their codes; employees without a department,
 -- category or post are listed too.
 CREATE VIEW rsxx_view AS

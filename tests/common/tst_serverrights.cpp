@@ -73,6 +73,15 @@ private slots:
         dm.exec(QStringLiteral("INSERT INTO cactive (idnum, cidnum, subject) VALUES ('A1', 'C1', '拜访'), "
                                "('A3', 'C3', '回访')"));
         dm.exec(QStringLiteral("INSERT INTO czrz VALUES ('someone', 'pc', GETDATE(), '旧日志')"));
+        // Address books: the clerk's, the manager's (another employee) and the
+        // maintenance client's shared one.
+        dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000002', '张强')"));
+        dm.exec(QStringLiteral("UPDATE czyjl SET glygbh = '00000002' WHERE czy = ?"), {Manager});
+        dm.exec(QStringLiteral("INSERT INTO lxrz VALUES (1, '店员的组', '00000001'), (2, '经理的组', '00000002'), "
+                               "(3, '公用组', '')"));
+        dm.exec(QStringLiteral("INSERT INTO lxrlb VALUES (1, '店员的类别', 1), (2, '经理的类别', 2), (3, '公用类别', 3)"));
+        dm.exec(QStringLiteral("INSERT INTO txl (lxrbh, xm, lxrlbbh) VALUES (1, '店员的朋友', 1), (2, '经理的朋友', 2), "
+                               "(3, '公用的朋友', 3)"));
     }
     void cleanupTestCase()
     {
@@ -165,6 +174,26 @@ private slots:
                 "INSERT INTO serviceinfo (idnum, subject) VALUES ('S8', 'x')");
         refused("a locked operator keeps no rights", Locked,
                 "INSERT INTO custerminfo (idnum, custerm, sq) VALUES ('L1', 'x', '公开')");
+        // The address book is its owner's.
+        QTest::newRow("read another owner's entries")
+            << Clerk << QStringLiteral("SELECT lxrbh FROM txl WHERE lxrbh IN (2, 3)") << Proof::NoRows << QString();
+        QTest::newRow("read another owner's groups")
+            << Clerk << QStringLiteral("SELECT lxrzbh FROM lxrz WHERE lxrzbh <> 1") << Proof::NoRows << QString();
+        QTest::newRow("a locked operator reads no address book")
+            << Locked << QStringLiteral("SELECT lxrbh FROM txl") << Proof::NoRows << QString();
+        refused("add a group for another owner", Clerk, "INSERT INTO lxrz VALUES (10, '冒名', '00000002')");
+        refused("add a group to the shared book without 2001007", Clerk, "INSERT INTO lxrz VALUES (10, '冒名', '')");
+        refused("add a category to another owner's group", Clerk, "INSERT INTO lxrlb VALUES (10, '冒名', 2)");
+        refused("add an entry to another owner's category", Clerk,
+                "INSERT INTO txl (lxrbh, xm, lxrlbbh) VALUES (10, '冒名', 2)");
+        refused("move one's entry into another owner's book", Clerk, "UPDATE txl SET lxrlbbh = 2 WHERE lxrbh = 1");
+        refused("give one's group to another owner", Clerk, "UPDATE lxrz SET syrbh = '00000002' WHERE lxrzbh = 1");
+        QTest::newRow("change another owner's entry")
+            << Clerk << QStringLiteral("UPDATE txl SET xm = '改掉' WHERE lxrbh IN (2, 3)") << Proof::NoEffect
+            << QStringLiteral("SELECT COUNT(*) FROM txl WHERE xm = '改掉'");
+        QTest::newRow("delete another owner's entries")
+            << Clerk << QStringLiteral("DELETE FROM txl WHERE lxrbh IN (2, 3)") << Proof::NoEffect
+            << QStringLiteral("SELECT 2 - COUNT(*) FROM txl WHERE lxrbh IN (2, 3)");
         QTest::newRow("read customers that are not public")
             << Clerk << QStringLiteral("SELECT idnum FROM custerminfo WHERE idnum IN ('C2', 'C3')") << Proof::NoRows
             << QString();
@@ -234,6 +263,12 @@ private slots:
         allowed("the administrator grants anything", Admin, "SELECT orvo_set_grant('{clerk}', '1903003', true)");
         allowed("the administrator publishes", Admin, "UPDATE custerminfo SET sq = '公开' WHERE idnum = 'C2'");
         allowed("the administrator clears the log", Admin, "SELECT orvo_clear_log(NULL, NULL, NULL, NULL, NULL, NULL)");
+        allowed("add a group of one's own after every owner's numbers", Clerk,
+                "INSERT INTO lxrz VALUES ((SELECT lxrzbh + 1 FROM lxr_last_numbers), '新组', '00000001')");
+        allowed("add an entry to one's own category", Clerk,
+                "INSERT INTO txl (lxrbh, xm, lxrlbbh) VALUES ((SELECT lxrbh + 1 FROM lxr_last_numbers), '新朋友', 1)");
+        allowed("rename one's own group", Clerk, "UPDATE lxrz SET lxrzmc = '改名' WHERE lxrzbh = 1");
+        allowed("the administrator writes the shared book", Admin, "UPDATE txl SET xm = '公用' WHERE lxrbh = 3");
     }
     void allowedActionsStillSucceed()
     {
@@ -242,6 +277,29 @@ private slots:
         QSqlDatabase db = connectAs(who);
         QSqlQuery query(db);
         QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+    }
+
+    void everyOperatorReadsHisOwnBook_data()
+    {
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<QString>("entries");
+        QTest::newRow("clerk") << Clerk << QStringLiteral("1");
+        QTest::newRow("manager") << Manager << QStringLiteral("2");
+        QTest::newRow("administrator: the shared book") << Admin << QStringLiteral("3");
+    }
+    void everyOperatorReadsHisOwnBook()
+    {
+        QFETCH(QString, who);
+        QFETCH(QString, entries);
+        QSqlQuery query(connectAs(who));
+        QVERIFY(query.exec(QStringLiteral("SELECT lxrbh FROM txl WHERE lxrbh <= 3 ORDER BY lxrbh")));
+        QStringList seen;
+        while (query.next())
+            seen << query.value(0).toString();
+        QCOMPARE(seen.join(QLatin1Char(',')), entries);
+        // New numbers still follow every owner's rows.
+        QVERIFY(query.exec(QStringLiteral("SELECT lxrbh FROM lxr_last_numbers")) && query.next());
+        QVERIFY(query.value(0).toInt() >= 3);
     }
 
     void anOperatorSetsHisOwnPasswordOnly()
