@@ -154,7 +154,9 @@ ChildCode NextChildCode(TdmMain &dm, const CodeTable &source, const CodeScheme &
     if (NextChildCode(scheme, parentCode, {}).status == ChildCode::Ok) {
         QSqlQuery query = dm.exec(QStringLiteral("SELECT %1 FROM %2 WHERE LEN(%1) = ? AND LEFT(%1, ?) = ?")
                                       .arg(source.codeColumn, source.table),
-                                  {int(parentCode.size()) + scheme.digitsPerLevel, int(parentCode.size()), parentCode});
+                                  {int(parentCode.size()) + scheme.digitsPerLevel, int(parentCode.size()),
+                                   // a null text would be bound as NULL, which equals nothing
+                                   parentCode.isNull() ? QStringLiteral("") : parentCode});
         while (query.next())
             children << query.value(0).toString();
     }

@@ -70,9 +70,6 @@ public:
     void openSorted(const QList<SortKey> &keys);
     void close();
     void reopen(); // keeps the sort and the current row where it can
-    // Opens in this order at once, so that a long list is read once, not
-    // first in key order and then again sorted. Throws DbError like open().
-    void openSorted(const QList<SortKey> &keys);
     bool active() const { return m_active; }
 
     // Rows in display order, as counted by the server at opening.

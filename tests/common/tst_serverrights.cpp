@@ -172,6 +172,10 @@ private slots:
         refused("delete a service record without 1906003", Clerk, "DELETE FROM serviceinfo");
         refused("add a service record without 1906001", Manager,
                 "INSERT INTO serviceinfo (idnum, subject) VALUES ('S8', 'x')");
+        refused("add a product type without 1902001", Clerk, "INSERT INTO prodtype (idnum, typename) VALUES ('009', 'x')");
+        refused("add a product without 1902004", Clerk, "INSERT INTO productinfo (idnum, prodname) VALUES ('P8', 'x')");
+        refused("delete a product without 1902006", Clerk, "DELETE FROM productinfo");
+        refused("remove a picture without 1902008", Clerk, "UPDATE productinfo SET img = NULL");
         refused("a locked operator keeps no rights", Locked,
                 "INSERT INTO custerminfo (idnum, custerm, sq) VALUES ('L1', 'x', '公开')");
         // The address book is its owner's.
@@ -244,6 +248,8 @@ private slots:
         allowed("add a service record", Clerk, "INSERT INTO serviceinfo (idnum, subject) VALUES ('S9', '维修')");
         allowed("close a service record", Manager, "UPDATE serviceinfo SET endflag = 1 WHERE idnum = 'S9'");
         allowed("delete a service record", Manager, "DELETE FROM serviceinfo WHERE idnum = 'S9'");
+        allowed("the administrator adds a product type", Admin,
+                "INSERT INTO prodtype (idnum, typename, typeflag, bz) VALUES ('009', '配件', '1', '')");
         allowed("write the log", Clerk, "INSERT INTO czrz VALUES ('{clerk}', 'pc', GETDATE(), '登录')");
         allowed("send a notice", Clerk, "INSERT INTO orvo_notices (sender, text) VALUES ('{clerk}', '开会')");
         allowed("read customers that are not public with 1903011", Manager,
