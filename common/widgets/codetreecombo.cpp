@@ -64,9 +64,12 @@ void CodeTreeCombo::choose(const QModelIndex &index)
 
 void CodeTreeCombo::showPopup()
 {
-    if (m_chosen.isValid())
-        m_view->setCurrentIndex(m_chosen);
     QComboBox::showPopup();
+    // After the combo has put its own row current: the chosen node is the one marked.
+    if (m_chosen.isValid()) {
+        m_view->setCurrentIndex(m_chosen);
+        m_view->scrollTo(m_chosen);
+    }
 }
 
 } // namespace orvo

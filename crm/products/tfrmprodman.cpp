@@ -39,8 +39,7 @@ ScreenCommands::Layout commandLayout()
             {"add", "modify", "delete", "|", "refresh", "|", "query", "displayFields", "fit", "sort", "|",
              "linkPicture", "deletePicture"},
             {"refresh", "|", "add", "modify", "delete", "|", "fit", "query", "sort", "displayFields", "|",
-             "linkPicture", "deletePicture", "|", "exit"},
-            {"linkPicture", "deletePicture", "showCard", "exit"}};
+             "linkPicture", "deletePicture", "|", "exit"}};
 }
 
 } // namespace

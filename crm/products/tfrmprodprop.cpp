@@ -8,7 +8,10 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace orvo::crm {
@@ -46,14 +49,19 @@ Tfrmprodprop::Tfrmprodprop(const ScreenContext &context, TDataSet &products, QWi
     auto *body = new QHBoxLayout;
     body->addLayout(values, 1);
     body->addWidget(m_picture);
+    auto *close = new QPushButton(QStringLiteral("关闭"), this);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_name);
     layout->addLayout(body);
+    layout->addWidget(close, 0, Qt::AlignRight);
     connect(&m_products, &TDataSet::currentChanged, this, [this] {
         if (isVisible())
             showCurrent();
     });
-    resize(620, 360);
+    resize(620, 380);
+    if (const QScreen *desktop = QGuiApplication::primaryScreen())
+        move(desktop->availableGeometry().center() - rect().center());
 }
 
 QString Tfrmprodprop::shownName() const

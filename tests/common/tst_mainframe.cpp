@@ -101,7 +101,7 @@ private slots:
     {
         TdmMain &dm = m_db->dm();
         grant(dm, QStringLiteral("clerk"),
-              {QStringLiteral("1901002"), QStringLiteral("1901004"), QStringLiteral("1901008"),
+              {QStringLiteral("1901002"), QStringLiteral("1901007"), QStringLiteral("1901008"),
                QStringLiteral("1903009")});
         crm::Tfrmmain window(dm, m_messages);
         // Before a login what needs one is off, the rest on.
@@ -117,8 +117,8 @@ private slots:
         for (const auto &[id, enabled] : commands)
             QVERIFY2(window.command(QString::fromLatin1(id))->isEnabled() == enabled, id);
         // Granted, but its screen is not there yet: disabled, and it says so.
-        QVERIFY(!window.command(QStringLiteral("fees"))->isEnabled());
-        QCOMPARE(window.command(QStringLiteral("fees"))->toolTip(), CommandRegistry::NotBuiltText());
+        QVERIFY(!window.command(QStringLiteral("sales"))->isEnabled());
+        QCOMPARE(window.command(QStringLiteral("sales"))->toolTip(), CommandRegistry::NotBuiltText());
 
         crm::TSideBar *bar = window.gbars();
         QVERIFY(bar->isGroupEnabled(QStringLiteral("客户管理")));

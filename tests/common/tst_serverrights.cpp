@@ -73,6 +73,7 @@ private slots:
         dm.exec(QStringLiteral("INSERT INTO cactive (idnum, cidnum, subject) VALUES ('A1', 'C1', '拜访'), "
                                "('A3', 'C3', '回访')"));
         dm.exec(QStringLiteral("INSERT INTO czrz VALUES ('someone', 'pc', GETDATE(), '旧日志')"));
+        dm.exec(QStringLiteral("INSERT INTO productinfo (idnum, prodname) VALUES ('P1', '样品')"));
         // Address books: the clerk's, the manager's (another employee) and the
         // maintenance client's shared one.
         dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000002', '张强')"));
@@ -175,7 +176,7 @@ private slots:
         refused("add a product type without 1902001", Clerk, "INSERT INTO prodtype (idnum, typename) VALUES ('009', 'x')");
         refused("add a product without 1902004", Clerk, "INSERT INTO productinfo (idnum, prodname) VALUES ('P8', 'x')");
         refused("delete a product without 1902006", Clerk, "DELETE FROM productinfo");
-        refused("remove a picture without 1902008", Clerk, "UPDATE productinfo SET img = NULL");
+        refused("store a picture without 1902007", Clerk, "UPDATE productinfo SET img = 'abc' WHERE idnum = 'P1'");
         refused("a locked operator keeps no rights", Locked,
                 "INSERT INTO custerminfo (idnum, custerm, sq) VALUES ('L1', 'x', '公开')");
         // The address book is its owner's.
