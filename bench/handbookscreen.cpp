@@ -19,6 +19,7 @@
 //   pages_held      pages of rows the list holds at the end
 //   peak_rss_mb     the process's peak resident memory, after all of it
 #include "bench/benchconnection.h"
+#include "bench/benchscreen.h"
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
 #include "common/data/rowwindow.h"
@@ -44,13 +45,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <functional>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace orvo;
 using namespace orvo::handbook;
+using orvo::bench::msSinceExec;
+using orvo::bench::peakRssMb;
 
 namespace {
 
@@ -59,28 +59,6 @@ QElapsedTimer mainClock;
 constexpr int Groups = 20;
 constexpr int CategoriesEach = 10;
 constexpr int RowsPerStatement = 400;
-
-double msSinceExec()
-{
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 20)
-        return -1;
-    const double startSeconds = fields.at(19).toDouble() / double(sysconf(_SC_CLK_TCK));
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - startSeconds) * 1000.0;
-}
-
-double peakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
 
 class PrintingMessages : public MessageSeam
 {

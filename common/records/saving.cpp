@@ -206,4 +206,23 @@ bool ExecStatementsWithLog(TdmMain &dm, MessageSeam &messages, const QList<State
     }
 }
 
+bool InsertRecord(TdmMain &dm, MessageSeam &messages, const RecordTable &record, const QVariantList &values,
+                  QString &number)
+{
+    const QString sql = InsertStatement(record.table, QStringList{QStringLiteral("idnum")} + record.editedColumns);
+    const bool stored = InsertWithNewNumber(dm, messages, record.newNumber, record.insertFailed, number,
+                                            [&](const QString &next) { dm.exec(sql, QVariantList{next} + values); });
+    if (stored)
+        WriteLogAfterCommit(dm, record.insertLog);
+    return stored;
+}
+
+bool UpdateRecord(TdmMain &dm, MessageSeam &messages, const RecordTable &record, const QString &number,
+                  const QVariantList &values, const QSqlRecord &asRead)
+{
+    return ChangeRowIfUnchangedWithLog(
+        dm, messages, {record.table, QStringLiteral("idnum"), number, record.editedColumns, values, asRead},
+        record.updateFailed, record.updateFailed, record.updateLog);
+}
+
 } // namespace orvo

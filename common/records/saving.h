@@ -95,6 +95,28 @@ QString ChangedMeanwhileText();
 bool ChangeRowIfUnchangedWithLog(TdmMain &dm, MessageSeam &messages, const RowEdit &edit, const QString &failureText,
                                  const QString &goneText, const QString &logText);
 
+// A table written by one screen's dialog: the key "idnum" numbered by a
+// generator, the columns the dialog writes, and the documented texts.
+struct RecordTable
+{
+    QString table;
+    QStringList editedColumns;
+    NumberGenerator newNumber;
+    QString insertFailed;
+    QString insertLog;
+    QString updateFailed;
+    QString updateLog;
+};
+
+// A new row under a number taken in the same transaction, `values` in the
+// order of editedColumns, and its log row; `number` then holds the key.
+bool InsertRecord(TdmMain &dm, MessageSeam &messages, const RecordTable &record, const QVariantList &values,
+                  QString &number);
+// The row written back if nobody changed it since `asRead`; a refusal, or a
+// row gone or changed meanwhile, is a failure without a log row.
+bool UpdateRecord(TdmMain &dm, MessageSeam &messages, const RecordTable &record, const QString &number,
+                  const QVariantList &values, const QSqlRecord &asRead);
+
 struct Statement
 {
     QString sql;

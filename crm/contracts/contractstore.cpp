@@ -23,6 +23,14 @@ QVariantList editedValues(const TdmMain &dm, const ContractValues &v)
             BindMoney(v.allm),    BindText(v.employee), BindMoney(v.leavem),     BindText(v.bz)};
 }
 
+const RecordTable &contracts()
+{
+    static const RecordTable record{QStringLiteral("contractinfo"), EditedColumns, NewContractNo,
+                                    QStringLiteral("新增合同信息出错，请呆会再使！"), QStringLiteral("新增合同信息"),
+                                    QStringLiteral("修改合同信息出错，请呆会再使！"), QStringLiteral("修改合同信息")};
+    return record;
+}
+
 } // namespace
 
 void SetUpContractList(TDataSet &list)
@@ -47,22 +55,12 @@ QString NewestContractsStatement()
 
 bool InsertContract(TdmMain &dm, MessageSeam &messages, ContractValues &values)
 {
-    const QString sql = InsertStatement(QStringLiteral("contractinfo"), QStringList{"idnum"} + EditedColumns);
-    const bool stored
-        = InsertWithNewNumber(dm, messages, NewContractNo, QStringLiteral("新增合同信息出错，请呆会再使！"), values.idnum,
-                              [&](const QString &next) { dm.exec(sql, QVariantList{next} + editedValues(dm, values)); });
-    if (stored)
-        WriteLogAfterCommit(dm, QStringLiteral("新增合同信息"));
-    return stored;
+    return InsertRecord(dm, messages, contracts(), editedValues(dm, values), values.idnum);
 }
 
 bool UpdateContract(TdmMain &dm, MessageSeam &messages, const ContractValues &values, const QSqlRecord &asRead)
 {
-    const QString failed = QStringLiteral("修改合同信息出错，请呆会再使！");
-    return ChangeRowIfUnchangedWithLog(dm, messages,
-                                       {QStringLiteral("contractinfo"), QStringLiteral("idnum"), values.idnum,
-                                        EditedColumns, editedValues(dm, values), asRead},
-                                       failed, failed, QStringLiteral("修改合同信息"));
+    return UpdateRecord(dm, messages, contracts(), values.idnum, editedValues(dm, values), asRead);
 }
 
 bool DeleteContract(TdmMain &dm, MessageSeam &messages, const QSqlRecord &contract)

@@ -29,6 +29,14 @@ void newFeeNumber(TDataSet &scratch, QString &number)
     NewFeeNo(scratch, number);
 }
 
+const RecordTable &fees()
+{
+    static const RecordTable record{QStringLiteral("fareinfo"), EditedColumns, newFeeNumber,
+                                    QStringLiteral("写入数据出错，请呆会再使！"), QStringLiteral("写入费用信息"),
+                                    QStringLiteral("修改数据出错，请呆会再使！"), QStringLiteral("修改费用信息")};
+    return record;
+}
+
 } // namespace
 
 void SetUpFeeList(TDataSet &list)
@@ -54,22 +62,12 @@ QString NewestFeesStatement()
 
 bool InsertFee(TdmMain &dm, MessageSeam &messages, FeeValues &values)
 {
-    const QString sql = InsertStatement(QStringLiteral("fareinfo"), QStringList{"idnum"} + EditedColumns);
-    const bool stored
-        = InsertWithNewNumber(dm, messages, newFeeNumber, QStringLiteral("写入数据出错，请呆会再使！"), values.idnum,
-                              [&](const QString &next) { dm.exec(sql, QVariantList{next} + editedValues(dm, values)); });
-    if (stored)
-        WriteLogAfterCommit(dm, QStringLiteral("写入费用信息"));
-    return stored;
+    return InsertRecord(dm, messages, fees(), editedValues(dm, values), values.idnum);
 }
 
 bool UpdateFee(TdmMain &dm, MessageSeam &messages, const FeeValues &values, const QSqlRecord &asRead)
 {
-    const QString failed = QStringLiteral("修改数据出错，请呆会再使！");
-    return ChangeRowIfUnchangedWithLog(dm, messages,
-                                       {QStringLiteral("fareinfo"), QStringLiteral("idnum"), values.idnum,
-                                        EditedColumns, editedValues(dm, values), asRead},
-                                       failed, failed, QStringLiteral("修改费用信息"));
+    return UpdateRecord(dm, messages, fees(), values.idnum, editedValues(dm, values), asRead);
 }
 
 bool DeleteFee(TdmMain &dm, MessageSeam &messages, const QSqlRecord &fee)

@@ -53,6 +53,14 @@ QString parentOf(const QString &code)
     return code == RootTypeCode ? QString() : code;
 }
 
+const RecordTable &products()
+{
+    static const RecordTable record{QStringLiteral("productinfo"), EditedColumns, NewProductNo,
+                                    QStringLiteral("新增数据出错，请呆会再使！"), QStringLiteral("新增产品信息"),
+                                    QStringLiteral("修改数据出错，请呆会再使！"), QStringLiteral("修改产品信息")};
+    return record;
+}
+
 } // namespace
 
 const CodeScheme &ProductTypeScheme()
@@ -96,22 +104,12 @@ QString ProductsStatement(bool ofOneType)
 
 bool InsertProduct(TdmMain &dm, MessageSeam &messages, ProductValues &values)
 {
-    const QString sql = InsertStatement(QStringLiteral("productinfo"), QStringList{"idnum"} + EditedColumns);
-    const bool stored
-        = InsertWithNewNumber(dm, messages, NewProductNo, QStringLiteral("新增数据出错，请呆会再使！"), values.idnum,
-                              [&](const QString &next) { dm.exec(sql, QVariantList{next} + editedValues(values)); });
-    if (stored)
-        WriteLogAfterCommit(dm, QStringLiteral("新增产品信息"));
-    return stored;
+    return InsertRecord(dm, messages, products(), editedValues(values), values.idnum);
 }
 
 bool UpdateProduct(TdmMain &dm, MessageSeam &messages, const ProductValues &values, const QSqlRecord &asRead)
 {
-    const QString failed = QStringLiteral("修改数据出错，请呆会再使！");
-    return ChangeRowIfUnchangedWithLog(dm, messages,
-                                       {QStringLiteral("productinfo"), QStringLiteral("idnum"), values.idnum,
-                                        EditedColumns, editedValues(values), asRead},
-                                       failed, failed, QStringLiteral("修改产品信息"));
+    return UpdateRecord(dm, messages, products(), values.idnum, editedValues(values), asRead);
 }
 
 bool DeleteProduct(TdmMain &dm, MessageSeam &messages, const QVariant &idnum)

@@ -30,6 +30,14 @@ void newServiceNumber(TDataSet &scratch, QString &number)
     NewServiceNo(scratch, number);
 }
 
+const RecordTable &services()
+{
+    static const RecordTable record{QStringLiteral("serviceinfo"), EditedColumns, newServiceNumber,
+                                    QStringLiteral("新增服务信息出错，请呆会再使！"), QStringLiteral("新增服务信息"),
+                                    QStringLiteral("修改服务信息出错，请呆会再使！"), QStringLiteral("修改服务信息")};
+    return record;
+}
+
 } // namespace
 
 void SetUpServiceList(TDataSet &list)
@@ -52,22 +60,12 @@ QString AllServicesStatement()
 
 bool InsertService(TdmMain &dm, MessageSeam &messages, ServiceValues &values)
 {
-    const QString sql = InsertStatement(QStringLiteral("serviceinfo"), QStringList{"idnum"} + EditedColumns);
-    const bool stored = InsertWithNewNumber(
-        dm, messages, newServiceNumber, QStringLiteral("新增服务信息出错，请呆会再使！"), values.idnum,
-        [&](const QString &next) { dm.exec(sql, QVariantList{next} + editedValues(dm, values)); });
-    if (stored)
-        WriteLogAfterCommit(dm, QStringLiteral("新增服务信息"));
-    return stored;
+    return InsertRecord(dm, messages, services(), editedValues(dm, values), values.idnum);
 }
 
 bool UpdateService(TdmMain &dm, MessageSeam &messages, const ServiceValues &values, const QSqlRecord &asRead)
 {
-    const QString failed = QStringLiteral("修改服务信息出错，请呆会再使！");
-    return ChangeRowIfUnchangedWithLog(dm, messages,
-                                       {QStringLiteral("serviceinfo"), QStringLiteral("idnum"), values.idnum,
-                                        EditedColumns, editedValues(dm, values), asRead},
-                                       failed, failed, QStringLiteral("修改服务信息"));
+    return UpdateRecord(dm, messages, services(), values.idnum, editedValues(dm, values), asRead);
 }
 
 bool DeleteService(TdmMain &dm, MessageSeam &messages, const QSqlRecord &service)
