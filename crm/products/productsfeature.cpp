@@ -21,6 +21,8 @@ void RegisterProducts(TMainFrame &main)
                                 {QStringLiteral("products.modify"), QStringLiteral("modify")},
                                 {QStringLiteral("products.delete"), QStringLiteral("delete")},
                                 {QStringLiteral("products.query"), QStringLiteral("query")},
+                                {QStringLiteral("products.printDetail"), QStringLiteral("printDetail")},
+                                {QStringLiteral("products.printList"), QStringLiteral("printList")},
                                 {QStringLiteral("products.fitColumns"), QStringLiteral("displayFields")}},
                                [&main](const QString &id) { return openProducts(main)->commandAction(id); });
 }

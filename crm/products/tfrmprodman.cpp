@@ -5,6 +5,7 @@
 #include "common/data/dmmain.h"
 #include "common/data/organisation.h"
 #include "common/grid/gridtools.h"
+#include "common/report/showreport.h"
 #include "common/ui/messageseam.h"
 #include "common/widgets/imagefield.h"
 #include "crm/products/productstore.h"
@@ -35,11 +36,13 @@ const ImageColumn ProductPicture{QStringLiteral("productinfo"), QStringLiteral("
 ScreenCommands::Layout commandLayout()
 {
     return {{"add", "modify", "delete", "|", "refresh", "|", "fit", "query", "sort", "displayFields", "|",
-             "linkPicture", "deletePicture", "|", "showCard", "|", "exit"},
+             "linkPicture", "deletePicture", "|", "showCard"},
             {"add", "modify", "delete", "|", "refresh", "|", "query", "displayFields", "fit", "sort", "|",
-             "linkPicture", "deletePicture"},
+             "linkPicture", "deletePicture", "|", "printDetail", "printList"},
             {"refresh", "|", "add", "modify", "delete", "|", "fit", "query", "sort", "displayFields", "|",
-             "linkPicture", "deletePicture", "|", "exit"}};
+             "linkPicture", "deletePicture", "|", "printDetail", "printList", "|", "exit"},
+            // The rest of the tool bar, on a second row of its own.
+            {"printDetail", "printList", "|", "exit"}};
 }
 
 } // namespace
@@ -67,6 +70,8 @@ Tfrmprodman::Tfrmprodman(const ScreenContext &context, QWidget *parent)
                                        {"linkPicture", "连接图片", &Tfrmprodman::btnlinkpicClick, "1902007"},
                                        {"deletePicture", "删除图片", &Tfrmprodman::btndelpicClick, "1902008"},
                                        {"showCard", "显示属性页面", &Tfrmprodman::btnpropClick},
+                                       {"printDetail", "打印报表", &Tfrmprodman::btnprintClick, "1902010"},
+                                       {"printList", "产品一览报表", &Tfrmprodman::btnreportbrowClick, "1902009"},
                                        {"exit", "退出产品管理", &Tfrmprodman::btnextClick},
                                        {"newType", "新建产品目录", &Tfrmprodman::btnnewtypeClick, "1902001"},
                                        {"modifyType", "修改产品目录", &Tfrmprodman::btnmodtypeClick, "1902002"},
@@ -246,6 +251,23 @@ void Tfrmprodman::btnpropClick()
     m_card->showCurrent();
     m_card->show();
     m_card->raise();
+}
+
+QMap<QString, QVariant> Tfrmprodman::reportVariables() const
+{
+    return {{QStringLiteral("info1"), m_info1}, {QStringLiteral("info2"), m_info2}};
+}
+
+void Tfrmprodman::btnprintClick()
+{
+    if (RequireCurrentRow(dstgrid(), context().messages, ProductModifyGuard))
+        ShowReport(QStringLiteral("reportdate.frf"), dstgrid(), reportVariables(), context().messages, this);
+}
+
+void Tfrmprodman::btnreportbrowClick()
+{
+    if (RequireCurrentRow(dstgrid(), context().messages, ProductModifyGuard))
+        ShowReport(QStringLiteral("reportbrow.frf"), dstgrid(), reportVariables(), context().messages, this);
 }
 
 void Tfrmprodman::btnextClick()

@@ -35,6 +35,8 @@ public slots:
     void btnlinkpicClick();
     void btndelpicClick();
     void btnpropClick();
+    void btnprintClick();
+    void btnreportbrowClick();
     void btnextClick();
     void btnnewtypeClick();
     void btnmodtypeClick();
@@ -42,6 +44,7 @@ public slots:
 
 private:
     void buildTree();
+    QMap<QString, QVariant> reportVariables() const;
     void readHeaders();
     QString selectedTypeCode() const;
     int selectedTypeLevel() const;

@@ -4,6 +4,8 @@
 // the card following the grid.
 #include "common/data/dmmain.h"
 #include "common/data/money.h"
+#include "common/report/reportrenderer.h"
+#include "common/report/reporttemplate.h"
 #include "common/widgets/codetreecombo.h"
 #include "common/widgets/imagefield.h"
 #include "common/widgets/moneyedit.h"
@@ -128,6 +130,15 @@ private slots:
         m_messages.said.clear();
         screen.btndelpicClick();
         QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("本产品记录没有图片，不能删除!")});
+
+        // Both templates take every field they name from the list, and the headers.
+        for (const char *file : {"reportdate.frf", "reportbrow.frf"}) {
+            const ReportTemplate reportTemplate
+                = ReportTemplate::load(QStringLiteral(ORVO_SOURCE_DIR "/reports/") + QLatin1String(file));
+            const QMap<QString, QVariant> variables{{QStringLiteral("info1"), screen.info1()},
+                                                    {QStringLiteral("info2"), screen.info2()}};
+            QCOMPARE(ReportRenderer(reportTemplate, screen.dstgrid(), variables).render()->pageCount(), 1);
+        }
 
         m_messages.confirmAnswers << true;
         screen.btndelClick();
