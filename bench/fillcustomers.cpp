@@ -1,7 +1,10 @@
 // Fills an existing suite database with generated customers and two contact
 // persons each, for the customer-screen benchmark:
 //   orvo_bench_fill --server TARGET [--os-auth] --customers N [--activities-each A]
-//                   [--contracts-each C] [--fees-each F] [--seed S]
+//                   [--contracts-each C] [--fees-each F] [--services-each S] [--products-each P] [--seed S]
+// Products are filed under 60 types (20 on each of three levels), those of a
+// customer under one of the ten first third-level types; every tenth carries
+// a picture of about 200 KB.
 // Without --os-auth the lines "login=..." and "password=..." are read from
 // standard input. Keys continue after the rows already stored. Everything is
 // written in one transaction with multi-row INSERT statements.
@@ -12,7 +15,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -366,6 +371,52 @@ public:
                 QString()};
     }
 
+    // One serviceinfo row in table order.
+    QVariantList service(const QString &idnum, const QVariantList &customer, const QString &contact)
+    {
+        static const char *const subjects[] = {"上门维修", "电话支持", "远程协助", "设备巡检", "安装调试"};
+        static const char *const kinds[] = {"维修", "咨询", "安装", "巡检"};
+        const QDateTime when(QDate(2024, 1, 1).addDays(m_random.bounded(1000)), QTime(9 + m_random.bounded(8), 0));
+        const bool closed = m_random.bounded(4) != 0;
+        return {idnum,
+                QString::fromUtf8(pick(subjects)),
+                when,
+                customer.at(1),
+                contact,
+                QString::fromUtf8(pick(surnames).text) + QString::fromUtf8(pick(givenNames).text),
+                QString::fromUtf8(pick(kinds)),
+                QStringLiteral("标准型号"),
+                QStringLiteral("客户反映设备使用中的问题。"),
+                closed ? QStringLiteral("已处理完毕。") : QString(),
+                closed ? 1 : 0,
+                closed ? QVariant(when.addDays(1)) : QVariant(),
+                QString()};
+    }
+
+    // One productinfo row in table order.
+    QVariantList product(const QString &idnum, const QString &type, const QVariant &picture)
+    {
+        static const char *const kinds[] = {"激光打印机", "交换机", "服务器", "笔记本电脑", "投影机", "路由器"};
+        const qint64 cents = 10000 + m_random.bounded(5000000);
+        const QString price = QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+        return {idnum,
+                type,
+                QString::fromUtf8(pick(brands).text) + QString::fromUtf8(pick(kinds)),
+                QStringLiteral("M-%1").arg(m_random.bounded(10000)),
+                QStringLiteral("台"),
+                price,
+                price,
+                price,
+                QStringLiteral("CP"),
+                QStringLiteral("性能稳定"),
+                QString::fromUtf8(pick(brands).text) + QStringLiteral("科技"),
+                QString(),
+                QString(),
+                QString(),
+                picture,
+                QString()};
+    }
+
 private:
     template<typename T>
     const T &pick(const QList<T> &list)
@@ -444,9 +495,44 @@ private:
 
 constexpr int CustomersPerStatement = 200;
 
-// Fee numbers: a date and a four-digit serial of that day; the next one
+// Twenty types on each of three levels: "001" … "020", each with one child and
+// one grandchild. Products go under the first ten grandchildren.
+QList<QVariantList> productTypes()
+{
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 20; ++i) {
+        const QString top = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+        rows << QVariantList{top, QStringLiteral("大类%1").arg(i), QStringLiteral("1"), QString()}
+             << QVariantList{top + QStringLiteral("001"), QStringLiteral("中类%1").arg(i), QStringLiteral("1"), QString()}
+             << QVariantList{top + QStringLiteral("001001"), QStringLiteral("小类%1").arg(i), QStringLiteral("1"),
+                             QString()};
+    }
+    return rows;
+}
+
+QString productTypeOf(qint64 product)
+{
+    return QStringLiteral("%1001001").arg(product % 10 + 1, 3, 10, QLatin1Char('0'));
+}
+
+// A picture of about 200 KB: noise does not compress.
+QByteArray benchPicture()
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, random.generate() | 0xff000000u);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 60);
+    return bytes;
+}
+
+// Fee and service numbers: a date and a four-digit serial of that day; the next one
 // after `last` (0 for none), moving to the next day after 9 000.
-qint64 nextFeeNumber(qint64 last)
+qint64 nextDatedKey(qint64 last)
 {
     if (last == 0)
         return 200001010001;
@@ -488,6 +574,14 @@ int main(int argc, char *argv[])
     const int feesEach = bench::OptionValue(arguments, QStringLiteral("--fees-each"), QStringLiteral("0")).toInt(&ok);
     if (!ok || feesEach < 0)
         return usage();
+    const int servicesEach
+        = bench::OptionValue(arguments, QStringLiteral("--services-each"), QStringLiteral("0")).toInt(&ok);
+    if (!ok || servicesEach < 0)
+        return usage();
+    const int productsEach
+        = bench::OptionValue(arguments, QStringLiteral("--products-each"), QStringLiteral("0")).toInt(&ok);
+    if (!ok || productsEach < 0)
+        return usage();
     const bench::BenchTarget target = bench::ReadBenchTarget(arguments);
     if (!target.error.isEmpty()) {
         bench::Say(target.error);
@@ -514,22 +608,33 @@ int main(int argc, char *argv[])
         qint64 lastActivity = maxNumericKey(dm, QStringLiteral("SELECT idnum FROM cactive"));
         qint64 lastContract = maxNumericKey(dm, QStringLiteral("SELECT idnum FROM contractinfo"));
         qint64 lastFee = maxNumericKey(dm, QStringLiteral("SELECT idnum FROM fareinfo"));
+        qint64 lastService = maxNumericKey(dm, QStringLiteral("SELECT idnum FROM serviceinfo"));
+        qint64 lastProduct = maxNumericKey(dm, QStringLiteral("SELECT idnum FROM productinfo"));
+        const QByteArray picture = productsEach > 0 ? benchPicture() : QByteArray();
+        if (productsEach > 0 && maxNumericKey(dm, QStringLiteral("SELECT idnum FROM prodtype")) == 0)
+            BatchInsert(dm, QStringLiteral("prodtype"), 4).run(productTypes());
         BatchInsert customerInsert(dm, QStringLiteral("custerminfo"), 24);
         BatchInsert linkerInsert(dm, QStringLiteral("linker"), 12);
         BatchInsert activityInsert(dm, QStringLiteral("cactive"), 11);
         BatchInsert contractInsert(dm, QStringLiteral("contractinfo"), 13);
         BatchInsert feeInsert(dm, QStringLiteral("fareinfo"), 11);
+        BatchInsert serviceInsert(dm, QStringLiteral("serviceinfo"), 13);
+        BatchInsert productInsert(dm, QStringLiteral("productinfo"), 16);
         QList<QVariantList> customerRows;
         QList<QVariantList> linkerRows;
         QList<QVariantList> activityRows;
         QList<QVariantList> contractRows;
         QList<QVariantList> feeRows;
+        QList<QVariantList> serviceRows;
+        QList<QVariantList> productRows;
         for (int done = 0; done < customers;) {
             customerRows.clear();
             linkerRows.clear();
             activityRows.clear();
             contractRows.clear();
             feeRows.clear();
+            serviceRows.clear();
+            productRows.clear();
             const int chunk = qMin(CustomersPerStatement, customers - done);
             for (int i = 0; i < chunk; ++i) {
                 const QString idnum = QStringLiteral("%1").arg(nextCustomer++, 12, 10, QLatin1Char('0'));
@@ -550,8 +655,18 @@ int main(int argc, char *argv[])
                     contractRows << generate.contract(QStringLiteral("%1").arg(++lastContract, 12, 10, QLatin1Char('0')),
                                                       customerRows.last(), contact);
                 for (int f = 0; f < feesEach; ++f) {
-                    lastFee = nextFeeNumber(lastFee);
+                    lastFee = nextDatedKey(lastFee);
                     feeRows << generate.fee(QString::number(lastFee), customerRows.last(), contact, activity);
+                }
+                for (int v = 0; v < servicesEach; ++v) {
+                    lastService = nextDatedKey(lastService);
+                    serviceRows << generate.service(QString::number(lastService), customerRows.last(), contact);
+                }
+                for (int p = 0; p < productsEach; ++p) {
+                    ++lastProduct;
+                    productRows << generate.product(QStringLiteral("%1").arg(lastProduct, 12, 10, QLatin1Char('0')),
+                                                    productTypeOf(lastProduct),
+                                                    lastProduct % 10 == 0 ? QVariant(picture) : QVariant());
                 }
             }
             customerInsert.run(customerRows);
@@ -559,6 +674,8 @@ int main(int argc, char *argv[])
             activityInsert.run(activityRows);
             contractInsert.run(contractRows);
             feeInsert.run(feeRows);
+            serviceInsert.run(serviceRows);
+            productInsert.run(productRows);
             done += chunk;
         }
         transaction.commit();
@@ -581,13 +698,14 @@ int main(int argc, char *argv[])
             dm.exec(QStringLiteral("ANALYZE"));
             dm.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         } else {
-            dm.exec(QStringLiteral("VACUUM ANALYZE custerminfo, linker, cactive, contractinfo, fareinfo"));
+            dm.exec(QStringLiteral("VACUUM ANALYZE custerminfo, linker, cactive, contractinfo, fareinfo, serviceinfo, productinfo, prodtype"));
         }
     } catch (const DbError &error) {
         bench::Say(QStringLiteral("warning: statistics not refreshed: %1").arg(error.serverText()));
     }
-    std::printf("customers=%d contacts=%d activities=%d contracts=%d fees=%d fill_ms=%lld analyze_ms=%lld\n", customers,
-                customers * ContactsPerCustomer, customers * activitiesEach, customers * contractsEach,
-                customers * feesEach, insertMs, clock.elapsed());
+    std::printf("customers=%d contacts=%d activities=%d contracts=%d fees=%d services=%d products=%d fill_ms=%lld "
+                "analyze_ms=%lld\n",
+                customers, customers * ContactsPerCustomer, customers * activitiesEach, customers * contractsEach,
+                customers * feesEach, customers * servicesEach, customers * productsEach, insertMs, clock.elapsed());
     return 0;
 }
