@@ -1,5 +1,7 @@
 #include "common/widgets/fieldgrid.h"
 
+#include "common/ui/messageseam.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +37,13 @@ QLineEdit *TextField(QWidget *area, const char *name, int maxLength)
     auto *edit = Named(new QLineEdit(area), name);
     edit->setMaxLength(maxLength);
     return edit;
+}
+
+bool RefuseField(MessageSeam &messages, QWidget *field, const char *text)
+{
+    messages.ShowInfo(QString::fromUtf8(text));
+    field->setFocus();
+    return false;
 }
 
 } // namespace orvo

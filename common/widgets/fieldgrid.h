@@ -8,6 +8,8 @@ class QWidget;
 
 namespace orvo {
 
+class MessageSeam;
+
 // The field layout of the edit dialogs: captions and fields in pairs of
 // columns, the caption the buddy of its field (so its accelerator reaches
 // it), the field columns taking the width.
@@ -36,5 +38,9 @@ Widget *Named(Widget *field, const char *name)
 
 // A one-line text field that takes at most `maxLength` characters.
 QLineEdit *TextField(QWidget *area, const char *name, int maxLength);
+
+// A check of a dialog that failed: the information box, then the focus on
+// the field. Returns false, for `return RefuseField(…);`.
+bool RefuseField(MessageSeam &messages, QWidget *field, const char *text);
 
 } // namespace orvo

@@ -100,11 +100,7 @@ void TContractinfoFrm::btnemployeeClick()
 
 bool TContractinfoFrm::YanZheng()
 {
-    const auto refuse = [this](QWidget *field, const char *text) {
-        m_context.messages.ShowInfo(QString::fromUtf8(text));
-        field->setFocus();
-        return false;
-    };
+    const auto refuse = [this](QWidget *field, const char *text) { return RefuseField(m_context.messages, field, text); };
     if (edtsubject->text().trimmed().isEmpty())
         return refuse(edtsubject, "合同主题不能为空！");
     if (edtjf->text().trimmed().isEmpty())

@@ -109,11 +109,7 @@ void TfareinfoFrm::EdtygButtonClick()
 
 bool TfareinfoFrm::checked()
 {
-    const auto refuse = [this](QWidget *field, const char *text) {
-        m_context.messages.ShowInfo(QString::fromUtf8(text));
-        field->setFocus();
-        return false;
-    };
+    const auto refuse = [this](QWidget *field, const char *text) { return RefuseField(m_context.messages, field, text); };
     if (EdtObject->text().trimmed().isEmpty())
         return refuse(EdtObject, "费用主题不能为空！");
     if (EdtFdate->isEmpty())

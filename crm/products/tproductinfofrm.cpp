@@ -110,11 +110,7 @@ void TProductinfoFrm::fillFrom(const QSqlRecord &product)
 
 bool TProductinfoFrm::checked()
 {
-    const auto refuse = [this](QWidget *field, const char *text) {
-        m_context.messages.ShowInfo(QString::fromUtf8(text));
-        field->setFocus();
-        return false;
-    };
+    const auto refuse = [this](QWidget *field, const char *text) { return RefuseField(m_context.messages, field, text); };
     if (CmbPType->currentCode().isNull())
         return refuse(CmbPType, "产品分类不能为空！");
     // A name of blanks only would be stored empty.

@@ -141,16 +141,10 @@ void TServiceFrm::EdtMyPButtonClick()
 
 bool TServiceFrm::checked()
 {
-    if (EdtSubject->text().trimmed().isEmpty()) {
-        m_context.messages.ShowInfo(QStringLiteral("主题不能为空！"));
-        EdtSubject->setFocus();
-        return false;
-    }
-    if (EdtFdate->isEmpty()) {
-        m_context.messages.ShowInfo(QStringLiteral("发生时间不能为空！"));
-        EdtFdate->setFocus();
-        return false;
-    }
+    if (EdtSubject->text().trimmed().isEmpty())
+        return RefuseField(m_context.messages, EdtSubject, "主题不能为空！");
+    if (EdtFdate->isEmpty())
+        return RefuseField(m_context.messages, EdtFdate, "发生时间不能为空！");
     return true;
 }
 
