@@ -39,6 +39,8 @@ Tfrmdept::Tfrmdept(const ScreenContext &context, QWidget *parent)
     m_tvwdept->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tvwdept->setRootIsDecorated(false);
     m_tvwdept->setItemsExpandable(false);
+    // The tree is always fully open: no expand buttons.
+    m_tvwdept->setStyleSheet(QStringLiteral("QTreeView::branch { image: none; }"));
     m_tvwdept->setIndentation(23);
     m_commands->attachPopup(m_tvwdept);
     auto *layout = new QVBoxLayout(this);
