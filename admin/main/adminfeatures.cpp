@@ -2,6 +2,7 @@
 
 #include "admin/log/logfeature.h"
 #include "admin/main/tfrmmain.h"
+#include "admin/staff/stafffeature.h"
 #include "admin/tools/toolsfeature.h"
 #include "shared/dictionaries/dictionariesfeature.h"
 #include "shared/handbook/handbookfeature.h"
@@ -14,6 +15,7 @@ void RegisterAdminFeatures(Tfrmmain &main)
     RegisterOperators(main, OperatorClient::Admin, {QStringLiteral("users"), QStringLiteral("operators")});
     RegisterDictionaries(main, AdminDictionaries(), Tfrmsysparaset::DeleteKey::CtrlDeleteAsks);
     RegisterLog(main);
+    RegisterStaff(main);
     RegisterAdminTools(main);
     RegisterHandbook(main, handbook::HandbookClient::Admin);
 }

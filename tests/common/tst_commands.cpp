@@ -2,6 +2,7 @@
 // answers, or is disabled and says that its screen is not there yet; a
 // mistyped command id is caught; gating survives activating a screen.
 #include "admin/main/tfrmmain.h"
+#include "admin/staff/tfrmdept.h"
 #include "common/data/dmmain.h"
 #include "common/frame/commandregistry.h"
 #include "crm/activities/tfrmactionman.h"
@@ -147,7 +148,10 @@ private slots:
         contracts.FormCreate();
         fees.FormCreate();
         services.FormCreate();
-        for (ChildScreen *child : std::initializer_list<ChildScreen *>{&activities, &contracts, &fees, &services})
+        admin::Tfrmdept departments(context);
+        departments.FormCreate();
+        for (ChildScreen *child :
+             std::initializer_list<ChildScreen *>{&activities, &contracts, &fees, &services, &departments})
             for (QAction *action : child->toolBar1()->actions() + child->menuBar0()->actions())
                 QVERIFY2(action->isSeparator() || action->isEnabled(), qPrintable(action->text()));
         QVERIFY(criticalMessages.isEmpty());

@@ -142,6 +142,8 @@ private slots:
         QTest::newRow("2001006 gives both settings")
             << "boss" << QStringList{"2001006", "2001003"}
             << QStringList{"settings", "parameters", "users", "operators"} << QStringList{};
+        QTest::newRow("2001001 opens the departments only")
+            << "boss" << QStringList{"2001001"} << QStringList{"departments"} << QStringList{"employees", "users"};
     }
     void adminGating()
     {

@@ -174,6 +174,10 @@ private slots:
         refused("add a service record without 1906001", Manager,
                 "INSERT INTO serviceinfo (idnum, subject) VALUES ('S8', 'x')");
         refused("add a product type without 1902001", Clerk, "INSERT INTO prodtype (idnum, typename) VALUES ('009', 'x')");
+        refused("add a department without 2001001", Manager, "INSERT INTO bmjl (bmbh, bmmc) VALUES ('09', 'x')");
+        refused("rename a department without 2001001", Manager, "UPDATE bmjl SET bmmc = 'x'");
+        refused("delete a department without 2001001", Manager, "DELETE FROM bmjl");
+        refused("change the organisation without 2001001", Manager, "UPDATE xtsydw SET dwmc = 'x'");
         refused("add a product without 1902004", Clerk, "INSERT INTO productinfo (idnum, prodname) VALUES ('P8', 'x')");
         refused("delete a product without 1902006", Clerk, "DELETE FROM productinfo");
         refused("store a picture without 1902007", Clerk, "UPDATE productinfo SET img = 'abc' WHERE idnum = 'P1'");
@@ -251,6 +255,8 @@ private slots:
         allowed("delete a service record", Manager, "DELETE FROM serviceinfo WHERE idnum = 'S9'");
         allowed("the administrator adds a product type", Admin,
                 "INSERT INTO prodtype (idnum, typename, typeflag, bz) VALUES ('009', '配件', '1', '')");
+        allowed("the administrator adds a department", Admin, "INSERT INTO bmjl (bmbh, bmmc) VALUES ('09', '后勤部')");
+        allowed("the administrator renames the organisation", Admin, "UPDATE xtsydw SET dwmc = '本单位'");
         allowed("write the log", Clerk, "INSERT INTO czrz VALUES ('{clerk}', 'pc', GETDATE(), '登录')");
         allowed("send a notice", Clerk, "INSERT INTO orvo_notices (sender, text) VALUES ('{clerk}', '开会')");
         allowed("read customers that are not public with 1903011", Manager,

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace orvo {
+class TMainFrame;
+}
+
+namespace orvo::admin {
+
+// Answers the main window's "部门管理" (the department screen).
+void RegisterStaff(TMainFrame &main);
+
+} // namespace orvo::admin
