@@ -3,6 +3,7 @@
 #include "admin/staff/deptstore.h"
 #include "common/login/loginwidgets.h"
 #include "common/ui/messageseam.h"
+#include "common/widgets/formdialog.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -47,20 +48,7 @@ TfrmCompany::TfrmCompany(TdmMain &dm, MessageSeam &messages, const Organisation 
     form->addRow(QStringLiteral("联系电话:"), m_lxdh);
     form->addRow(QStringLiteral("用户须知:"), m_yhxz);
 
-    auto *ok = new QPushButton(QStringLiteral("确定(&O)"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    auto *cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(ok, &QPushButton::clicked, this, &TfrmCompany::btnOKClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    LayOutFormDialog(*this, form, QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)"), [this] { btnOKClick(); }, false);
 }
 
 Organisation TfrmCompany::organisation() const

@@ -2,6 +2,7 @@
 
 #include "common/login/loginwidgets.h"
 #include "common/ui/messageseam.h"
+#include "common/widgets/formdialog.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -33,21 +34,7 @@ TfrmDeptEdit::TfrmDeptEdit(MessageSeam &messages, const QString &code, const QSt
     form->addRow(QStringLiteral("部门编号:"), m_edtDeptID);
     form->addRow(QStringLiteral("部门名称:"), m_edtDeptName);
 
-    auto *ok = new QPushButton(QStringLiteral("确定(&O)"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    auto *cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(ok, &QPushButton::clicked, this, &TfrmDeptEdit::btnOKClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutFormDialog(*this, form, QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)"), [this] { btnOKClick(); });
     m_edtDeptName->setFocus();
 }
 

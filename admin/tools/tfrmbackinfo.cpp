@@ -4,6 +4,7 @@
 #include "common/login/loginwidgets.h"
 #include "common/ui/messageseam.h"
 #include "common/widgets/ellipsislineedit.h"
+#include "common/widgets/formdialog.h"
 
 #include <QFileDialog>
 #include <QFormLayout>
@@ -32,21 +33,7 @@ Tfrmbackinfo::Tfrmbackinfo(MessageSeam &messages, QWidget *parent)
     form->addRow(QStringLiteral("共享目录："), m_edtdir);
     form->addRow(QStringLiteral("备份文件："), m_edtname);
 
-    auto *ok = new QPushButton(QStringLiteral("确  定"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    auto *cancel = new QPushButton(QStringLiteral("取  消"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(ok, &QPushButton::clicked, this, &Tfrmbackinfo::btnOKClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutFormDialog(*this, form, QStringLiteral("确  定"), QStringLiteral("取  消"), [this] { btnOKClick(); });
 }
 
 QString Tfrmbackinfo::folder() const
