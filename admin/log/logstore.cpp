@@ -62,8 +62,7 @@ QString LogRowsStatement(const TdmMain &dm, const LogFilter &filter)
 {
     // The log has no key of its own; each engine's row address serves, as
     // the log is never updated in place.
-    const QString key = dm.engine() == Engine::PostgreSQL ? QStringLiteral("ctid") : QStringLiteral("rowid");
-    return QStringLiteral("SELECT czy, jsjm, czsj, cznr, %1 AS %2 FROM czrz").arg(key, LogKeyField)
+    return QStringLiteral("SELECT czy, jsjm, czsj, cznr, %1 AS %2 FROM czrz").arg(dm.rowAddress(), LogKeyField)
            + filter.whereClause();
 }
 

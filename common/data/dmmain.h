@@ -40,6 +40,9 @@ public:
     void close();
     bool isOpen() const;
     Engine engine() const { return m_params.engine; }
+    // The engine's own address of a table row ("ctid", "rowid"): an order
+    // and a key for tables that have none, in the order rows were written.
+    QString rowAddress() const { return engine() == Engine::PostgreSQL ? QStringLiteral("ctid") : QStringLiteral("rowid"); }
     const ConnectionParams &params() const { return m_params; }
 
     QSqlDatabase cnnMain() const;

@@ -65,7 +65,15 @@ QString FieldDisplayText(const QVariant &value)
 
 QString FieldDisplayText(const QVariant &value, FieldFormat format)
 {
-    return format == FieldFormat::Money ? MoneyDisplayText(value) : FieldDisplayText(value);
+    switch (format) {
+    case FieldFormat::Money:
+        return MoneyDisplayText(value);
+    case FieldFormat::Percent:
+        return value.isNull() ? QString() : QStringLiteral("％") + FieldDisplayText(value);
+    case FieldFormat::Plain:
+        break;
+    }
+    return FieldDisplayText(value);
 }
 
 } // namespace orvo

@@ -10,8 +10,9 @@ namespace orvo {
 // date-times over as ISO text, PostgreSQL as QDateTime; both read the same.
 QString FieldDisplayText(const QVariant &value);
 
-// How a field is shown beyond its type: money as "￥#,##0.00".
-enum class FieldFormat { Plain, Money };
+// How a field is shown beyond its type: money as "￥#,##0.00", a
+// percentage as "％90".
+enum class FieldFormat { Plain, Money, Percent };
 QString FieldDisplayText(const QVariant &value, FieldFormat format);
 
 // A date-time field value as QDateTime, whichever engine it came from.

@@ -44,6 +44,15 @@ public:
     }
     ~ScreenCommands() override;
 
+    // A sub-menu of the menu and the popup, placed where its id stands in
+    // their order lists.
+    struct SubMenu
+    {
+        QString id;
+        QString caption;
+        QStringList items;
+    };
+
     struct Layout
     {
         QStringList toolBar;
@@ -52,6 +61,7 @@ public:
         // Tool-bar commands that go on a second row, so that every command
         // stays reachable on a 1280-pixel screen.
         QStringList toolBarSecondRow = {};
+        QList<SubMenu> subMenus = {};
     };
     void lay(ChildScreen &screen, const Layout &layout);
     // The popup opens on a right click into the view.
@@ -59,6 +69,8 @@ public:
     QMenu *popup() const { return m_popup; }
 
 private:
+    void fillMenu(QMenu *menu, const QStringList &order, const QList<SubMenu> &subMenus) const;
+
     QPointer<QMenu> m_popup;
 };
 

@@ -4,6 +4,7 @@
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
 #include "common/data/fieldformat.h"
+#include "common/data/money.h"
 
 #include <QBrush>
 #include <QFont>
@@ -164,10 +165,17 @@ QVariant MasterDetailModel::footerData(const QList<QSqlRecord> &details, int col
     const QString field = m_detail.columns.value(column);
     if (!m_detail.sumColumns.contains(field))
         return {};
+    const FieldFormat format = m_detail.formats.value(field);
+    if (format == FieldFormat::Money) {
+        Money sum;
+        for (const QSqlRecord &row : details)
+            sum = sum + Money::fromField(row.value(field)).value_or(Money());
+        return sum.toDisplayText();
+    }
     double sum = 0;
     for (const QSqlRecord &row : details)
         sum += row.value(field).toDouble();
-    return FieldDisplayText(sum);
+    return FieldDisplayText(sum, format);
 }
 
 QVariant MasterDetailModel::data(const QModelIndex &index, int role) const
@@ -181,12 +189,16 @@ QVariant MasterDetailModel::data(const QModelIndex &index, int role) const
         return {};
     if (index.row() < headingRows())
         return headingData(index.column(), role);
+    const QString field = m_detail.columns.at(index.column());
+    const FieldFormat format = m_detail.formats.value(field);
+    if (role == Qt::TextAlignmentRole && format == FieldFormat::Money)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     const int at = index.row() - headingRows();
     if (at >= details->size())
         return footerData(*details, index.column(), role);
-    const QVariant value = details->at(at).value(m_detail.columns.at(index.column()));
+    const QVariant value = details->at(at).value(field);
     if (role == Qt::DisplayRole)
-        return FieldDisplayText(value);
+        return FieldDisplayText(value, format);
     if (role == Qt::EditRole)
         return value;
     if (role == Qt::BackgroundRole)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/data/fieldformat.h"
+
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QSqlRecord>
@@ -31,6 +33,9 @@ struct DetailRows
     // Columns summed in a footer row under the details; empty: no footer.
     QStringList sumColumns = {};
     QString sumCaption = {};
+    // Columns shown beyond their type (money, percentages); money columns
+    // are right-aligned and summed exactly.
+    QHash<QString, FieldFormat> formats = {};
 };
 
 // A two-level grid: the master rows of a data set, read as the grid shows

@@ -13,7 +13,7 @@ namespace {
 // the series as the second key.
 constexpr int NumberSeriesLockClass = 0x4f52;
 
-enum class Series { Customer = 1, Linker, Activity, Product, Contract, Service, Fee, BookGroup, BookCategory, BookEntry };
+enum class Series { Customer = 1, Linker, Activity, Product, Contract, Service, Fee, BookGroup, BookCategory, BookEntry, Sale };
 
 // Savers of one series queue here, so the maximum read next is the one the
 // saver before them committed. The lock is the transaction's and ends with
@@ -127,6 +127,11 @@ void NewServiceNo(TDataSet &scratch, QString &number, const QDate &today)
 void NewFeeNo(TDataSet &scratch, QString &number, const QDate &today)
 {
     dated(scratch, number, Series::Fee, QStringLiteral("fareinfo"), today);
+}
+
+void NewSaleNo(TDataSet &scratch, QString &number, const QDate &today)
+{
+    dated(scratch, number, Series::Sale, QStringLiteral("saleinfo"), today);
 }
 
 // The address book's numbers are plain integers over all owners' rows; the

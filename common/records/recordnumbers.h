@@ -25,6 +25,10 @@ void NewContractNo(TDataSet &scratch, QString &number);
 // serial stored under today's date, 0001 for the day's first number.
 void NewServiceNo(TDataSet &scratch, QString &number, const QDate &today = QDate::currentDate());
 void NewFeeNo(TDataSet &scratch, QString &number, const QDate &today = QDate::currentDate());
+// Sales documents: the same rule (GetNewID), the serial read from the
+// numbers themselves, so a document saved just after midnight starts the
+// new day's series whatever date it was begun on.
+void NewSaleNo(TDataSet &scratch, QString &number, const QDate &today = QDate::currentDate());
 
 // The address book's groups, categories and entries: integers, one past the
 // highest of every owner's book.

@@ -159,6 +159,8 @@ RowOutcome ChangeRowIfUnchanged(TdmMain &dm, const RowEdit &edit)
     const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(edit.table, assignments, edit.keyColumn);
     if (dm.exec(update, edit.values + QVariantList{edit.key}).numRowsAffected() < 1)
         return RowOutcome::Gone;
+    if (edit.alsoInTransaction)
+        edit.alsoInTransaction();
     transaction.commit();
     return RowOutcome::Done;
 }
@@ -186,7 +188,8 @@ bool ChangeRowIfUnchangedWithLog(TdmMain &dm, MessageSeam &messages, const RowEd
         ReportRefusal(messages, error, RefusalText(error, failureText));
         return false;
     }
-    WriteLogAfterCommit(dm, logText);
+    if (!logText.isEmpty())
+        WriteLogAfterCommit(dm, logText);
     return true;
 }
 
@@ -195,8 +198,12 @@ bool ExecStatementsWithLog(TdmMain &dm, MessageSeam &messages, const QList<State
 {
     try {
         Transaction transaction(dm);
-        for (const Statement &statement : statements)
-            dm.exec(statement.sql, statement.values);
+        for (const Statement &statement : statements) {
+            if (dm.exec(statement.sql, statement.values).numRowsAffected() < 1 && statement.mustChangeRow) {
+                messages.ShowInfo(failureText);
+                return false;
+            }
+        }
         InsertLogRow(dm, logText);
         transaction.commit();
         return true;

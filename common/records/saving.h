@@ -75,6 +75,9 @@ struct RowEdit
     QStringList columns; // written, in the order of `values`
     QVariantList values;
     QSqlRecord asRead; // holds at least `columns`
+    // More statements of the same change (a document's lines), run after
+    // the row is written and before the commit; a throw undoes all.
+    std::function<void()> alsoInTransaction = {};
 };
 
 // Writes the edit only if the row still reads as it did: inside one
@@ -91,7 +94,8 @@ QString ChangedMeanwhileText();
 
 // ChangeRowIfUnchanged with its messages: `goneText` when the row is gone,
 // ChangedMeanwhileText() when it was changed, `failureText` on a refusal (or
-// the truth about a lost connection); the log row after success.
+// the truth about a lost connection); the log row after success (none for an
+// empty `logText`).
 bool ChangeRowIfUnchangedWithLog(TdmMain &dm, MessageSeam &messages, const RowEdit &edit, const QString &failureText,
                                  const QString &goneText, const QString &logText);
 
@@ -121,10 +125,14 @@ struct Statement
 {
     QString sql;
     QVariantList values;
+    // An UPDATE or DELETE of a row that must still be there: touching none
+    // (deleted elsewhere meanwhile) fails the whole list.
+    bool mustChangeRow = false;
 };
 
 // Several statements and their log row in one transaction: all of them or none.
-// A refusal shows `failureText` (or the truth about a lost connection).
+// A refusal, or a row gone that must be there, shows `failureText` (or the
+// truth about a lost connection).
 bool ExecStatementsWithLog(TdmMain &dm, MessageSeam &messages, const QList<Statement> &statements,
                            const QString &failureText, const QString &logText);
 

@@ -4,6 +4,7 @@
 #include "common/data/dmmain.h"
 #include "common/data/dberror.h"
 #include "common/data/fieldformat.h"
+#include "common/data/money.h"
 #include "common/data/sqlitefunctions.h"
 
 #include <QDate>
@@ -111,6 +112,14 @@ QString numberText(double number, const QString &format)
     locale.setNumberOptions(format.contains(QLatin1Char(',')) ? QLocale::DefaultNumberOptions
                                                               : QLocale::OmitGroupSeparator);
     const double scale = std::pow(10.0, most);
+    // Amounts are stored to four decimals; rounded from there, half away
+    // from zero as the screens do, so that 1.005 prints 1.01 like it shows.
+    if (const std::optional<Money> amount = Money::fromField(number); amount && most < 4) {
+        const qint64 step = qint64(std::llround(std::pow(10.0, 4 - most)));
+        const qint64 units = amount->units();
+        const qint64 rounded = (units + (units < 0 ? -step / 2 : step / 2)) / step;
+        number = double(rounded) / scale;
+    }
     if (std::round(number * scale) == 0)
         number = 0; // no "-0.00"
     QString text = locale.toString(number, 'f', most);
@@ -374,7 +383,9 @@ struct Totals
 {
     bool ready = false;
     int count = 0;
-    QList<double> sums; // by the order of ReportDocument::Private::sumFields
+    // In the database's units of 1/10 000, so that a long column of amounts
+    // adds up exactly; by the order of ReportDocument::Private::sumFields.
+    QList<qint64> sums;
 
     void reset(qsizetype sumCount)
     {
@@ -385,12 +396,9 @@ struct Totals
     void add(const RowSource &rows, int firstSum)
     {
         ++count;
-        for (qsizetype i = 0; i < sums.size(); ++i) {
-            bool ok = false;
-            const double value = rows.value(firstSum + int(i)).toDouble(&ok);
-            if (ok)
-                sums[i] += value;
-        }
+        for (qsizetype i = 0; i < sums.size(); ++i)
+            if (const std::optional<Money> value = Money::fromField(rows.value(firstSum + int(i))))
+                sums[i] += value->units();
     }
 };
 
@@ -542,7 +550,7 @@ struct ReportDocument::Private
 
     QString sumText(const QString &field, const QString &format) const
     {
-        const double total = totals.sums.value(sumFields.indexOf(field.toLower()));
+        const double total = double(totals.sums.value(sumFields.indexOf(field.toLower()))) / Money::UnitsPerYuan;
         QString shown = format;
         if (shown.isEmpty()) {
             for (const ReportColumn &column : reportTemplate.columns)

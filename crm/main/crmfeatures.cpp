@@ -9,6 +9,7 @@
 #include "crm/fees/feesfeature.h"
 #include "crm/main/tfrmmain.h"
 #include "crm/products/productsfeature.h"
+#include "crm/sales/salesfeature.h"
 #include "crm/services/servicesfeature.h"
 
 namespace orvo::crm {
@@ -23,6 +24,7 @@ void RegisterCrmFeatures(Tfrmmain &main)
     RegisterFees(main);
     RegisterServices(main);
     RegisterProducts(main);
+    RegisterSales(main);
     RegisterHandbook(main, handbook::HandbookClient::Crm);
 }
 

@@ -1,6 +1,5 @@
 #include "crm/products/tfrmprodman.h"
 
-#include "common/data/codetree.h"
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
 #include "common/data/organisation.h"
@@ -9,16 +8,15 @@
 #include "common/ui/messageseam.h"
 #include "common/widgets/imagefield.h"
 #include "crm/products/productstore.h"
+#include "crm/products/producttypetree.h"
 #include "crm/products/tfrmprodprop.h"
 #include "crm/products/tfrmtype.h"
 #include "crm/products/tproductinfofrm.h"
 
 #include <QAction>
 #include <QFileDialog>
-#include <QHeaderView>
 #include <QMenu>
 #include <QSqlQuery>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTreeView>
 
@@ -49,8 +47,7 @@ ScreenCommands::Layout commandLayout()
 
 Tfrmprodman::Tfrmprodman(const ScreenContext &context, QWidget *parent)
     : FlatListScreen(context, QStringLiteral("产品管理"), QStringLiteral("productinfo_view"), parent)
-    , m_types(new QStandardItemModel(this))
-    , m_tree(new QTreeView)
+    , m_tree(new ProductTypeTree(context.dm, context.messages))
     , m_treePopup(new QMenu(this))
 {
     setObjectName(QStringLiteral("Tfrmprodman"));
@@ -83,7 +80,6 @@ Tfrmprodman::Tfrmprodman(const ScreenContext &context, QWidget *parent)
     setLeftPanel(m_tree);
     connect(grid(), &QTableView::doubleClicked, this, &Tfrmprodman::btnpropClick);
     connect(&dstgrid(), &TDataSet::afterOpen, this, [this] { RefreshBoundViews(dstgrid()); });
-    refreshtree();
     readHeaders();
 }
 
@@ -94,10 +90,6 @@ Tfrmprodman::~Tfrmprodman()
 
 void Tfrmprodman::buildTree()
 {
-    m_tree->setObjectName(QStringLiteral("tree"));
-    m_tree->setModel(m_types);
-    m_tree->header()->hide();
-    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     for (const char *id : {"refreshTypes", "|", "newType", "modifyType", "deleteType"}) {
         if (QLatin1String(id) == QLatin1String("|"))
@@ -107,7 +99,8 @@ void Tfrmprodman::buildTree()
     }
     connect(m_tree, &QTreeView::customContextMenuRequested, this,
             [this](const QPoint &at) { m_treePopup->popup(m_tree->viewport()->mapToGlobal(at)); });
-    connect(m_tree, &QTreeView::clicked, this, &Tfrmprodman::treeClick);
+    connect(m_tree, &ProductTypeTree::productsChosen, this,
+            [this](const QString &sql, const QVariantList &params) { openList(sql, params); });
 }
 
 void Tfrmprodman::readHeaders()
@@ -123,37 +116,19 @@ void Tfrmprodman::readHeaders()
     }
 }
 
+QTreeView *Tfrmprodman::tree() const
+{
+    return m_tree;
+}
+
 void Tfrmprodman::refreshtree()
 {
-    try {
-        const CodeTree types = LoadCodeTree(context().dm, ProductTypeTable(), ProductTypeScheme());
-        FillCodeTreeModel(*m_types, types, RootTypeCaption, RootTypeCode);
-        m_tree->expandAll();
-    } catch (const DbError &error) {
-        ReportRefusal(context().messages, error);
-    }
-}
-
-QString Tfrmprodman::selectedTypeCode() const
-{
-    const QModelIndex node = m_tree->currentIndex();
-    return node.isValid() ? node.data(CodeRole).toString() : QString();
-}
-
-int Tfrmprodman::selectedTypeLevel() const
-{
-    const QModelIndex node = m_tree->currentIndex();
-    return node.isValid() ? node.data(LevelRole).toInt() : -1;
+    m_tree->refreshtree();
 }
 
 void Tfrmprodman::treeClick(const QModelIndex &node)
 {
-    m_tree->setCurrentIndex(node);
-    const QString code = node.data(CodeRole).toString();
-    if (code == RootTypeCode)
-        openList(ProductsStatement(false));
-    else
-        openList(ProductsStatement(true), {code});
+    m_tree->treeClick(node);
 }
 
 void Tfrmprodman::btnnewClick()
@@ -284,7 +259,7 @@ void Tfrmprodman::btnnewtypeClick()
         context().messages.ShowMessage(QStringLiteral("请选择需要增加下级目录的节点！"));
         return;
     }
-    const TypeChange next = NextTypeCode(context().dm, selectedTypeCode());
+    const TypeChange next = NextTypeCode(context().dm, m_tree->selectedCode());
     if (!next.done) {
         context().messages.ShowMessage(next.message);
         return;
@@ -292,7 +267,7 @@ void Tfrmprodman::btnnewtypeClick()
     Tfrmtype dialog(context().messages, next.code, {}, {}, this);
     if (context().messages.ExecDialog(dialog) != QDialog::Accepted)
         return;
-    const TypeChange stored = InsertType(context().dm, selectedTypeCode(), dialog.typeName(), dialog.remark());
+    const TypeChange stored = InsertType(context().dm, m_tree->selectedCode(), dialog.typeName(), dialog.remark());
     if (!stored.done)
         context().messages.ShowMessage(stored.message);
 }
@@ -303,11 +278,11 @@ void Tfrmprodman::btnmodtypeClick()
         context().messages.ShowMessage(QStringLiteral("没有选择需要修改的目录，请选择！"));
         return;
     }
-    if (selectedTypeLevel() == 0) {
+    if (m_tree->selectedLevel() == 0) {
         context().messages.ShowMessage(QStringLiteral("不能修改根目录，请重新选择！"));
         return;
     }
-    const QString code = selectedTypeCode();
+    const QString code = m_tree->selectedCode();
     QString name;
     QString remark;
     try {
@@ -334,13 +309,13 @@ void Tfrmprodman::btndeltypeClick()
         context().messages.ShowMessage(QStringLiteral("请选择需要删除的目录！"));
         return;
     }
-    if (selectedTypeLevel() == 0) {
+    if (m_tree->selectedLevel() == 0) {
         context().messages.ShowMessage(QStringLiteral("不能删除根目录，请重新选择！"));
         return;
     }
     if (!context().messages.AskConfirm(QStringLiteral("确认要删除当前的产品目录！")))
         return;
-    const TypeChange deleted = DeleteTypeWithChildren(context().dm, selectedTypeCode());
+    const TypeChange deleted = DeleteTypeWithChildren(context().dm, m_tree->selectedCode());
     if (!deleted.done)
         context().messages.ShowMessage(deleted.message);
     refreshtree();

@@ -5,10 +5,12 @@
 
 #include <QPointer>
 
-class QStandardItemModel;
 class QTreeView;
 
+
 namespace orvo::crm {
+
+class ProductTypeTree;
 
 // The product screen "销售产品管理": the type tree beside the product grid.
 class Tfrmprodman : public FlatListScreen
@@ -18,7 +20,7 @@ public:
     explicit Tfrmprodman(const ScreenContext &context, QWidget *parent = nullptr);
     ~Tfrmprodman() override;
 
-    QTreeView *tree() const { return m_tree; }
+    QTreeView *tree() const;
     QMenu *treePopup() const { return m_treePopup; }
     Tfrmprodprop *card() const { return m_card; }
     // The report headers: organisation and address, telephone.
@@ -46,11 +48,8 @@ private:
     void buildTree();
     QMap<QString, QVariant> reportVariables() const;
     void readHeaders();
-    QString selectedTypeCode() const;
-    int selectedTypeLevel() const;
 
-    QStandardItemModel *m_types;
-    QTreeView *m_tree;
+    ProductTypeTree *m_tree;
     QMenu *m_treePopup;
     QPointer<Tfrmprodprop> m_card;
     QString m_info1;

@@ -11,6 +11,7 @@
 #include "crm/customers/tfrmcusterman.h"
 #include "crm/main/tfrmmain.h"
 #include "crm/main/tsidebar.h"
+#include "crm/sales/tfrmsaleman.h"
 #include "crm/services/tfrmserviceman.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdatabase.h"
@@ -144,14 +145,16 @@ private slots:
         crm::Tfrmcontractman contracts(context);
         crm::Tfrmfareman fees(context);
         crm::Tfrmserviceman services(context);
+        crm::Tfrmsaleman sales(context);
         activities.FormCreate();
         contracts.FormCreate();
         fees.FormCreate();
         services.FormCreate();
+        sales.FormCreate();
         admin::Tfrmdept departments(context);
         departments.FormCreate();
         for (ChildScreen *child :
-             std::initializer_list<ChildScreen *>{&activities, &contracts, &fees, &services, &departments})
+             std::initializer_list<ChildScreen *>{&activities, &contracts, &fees, &services, &sales, &departments})
             for (QAction *action : child->toolBar1()->actions() + child->menuBar0()->actions())
                 QVERIFY2(action->isSeparator() || action->isEnabled(), qPrintable(action->text()));
         QVERIFY(criticalMessages.isEmpty());

@@ -113,12 +113,9 @@ private slots:
         const QList<QPair<const char *, bool>> commands{
             {"customers", true},  {"settings", true},   {"products", false},      {"contracts", false},
             {"services", false},  {"parameters", false}, {"changePassword", true}, {"customers.printList", true},
-            {"customers.printCard", false}};
+            {"customers.printCard", false}, {"sales", true}, {"sales.add", false}};
         for (const auto &[id, enabled] : commands)
             QVERIFY2(window.command(QString::fromLatin1(id))->isEnabled() == enabled, id);
-        // Granted, but its screen is not there yet: disabled, and it says so.
-        QVERIFY(!window.command(QStringLiteral("sales"))->isEnabled());
-        QCOMPARE(window.command(QStringLiteral("sales"))->toolTip(), CommandRegistry::NotBuiltText());
 
         crm::TSideBar *bar = window.gbars();
         QVERIFY(bar->isGroupEnabled(QStringLiteral("客户管理")));
