@@ -132,6 +132,11 @@ private slots:
                                              << "3600.50";
         QTest::newRow("no minus zero") << QVariant(-0.001) << "0.00"
                                        << "0.00";
+        // Stored amounts round half away from zero, as the screens show them.
+        QTest::newRow("stored amount, half a cent") << QVariant(1.005) << "#,##0.00"
+                                                    << "1.01";
+        QTest::newRow("stored amount as text, half a cent below zero") << QVariant(QStringLiteral("-2.6750")) << "0.00"
+                                                                       << "-2.68";
         QTest::newRow("text under a number format") << QVariant(QStringLiteral("面议")) << "0.00"
                                                     << "面议";
         QTest::newRow("date-time value") << QVariant(birth) << "yyyy年M月d日"

@@ -22,8 +22,8 @@ QString login(const char *base)
     return QString::fromLatin1(base) + QString::number(QCoreApplication::applicationPid() % 100000);
 }
 
-const QString Clerk = login("clerk");     // 1903001, 1903004, 1904001, 1905001, 1906001, 1907001
-// 2001003, 2001005, 1903001-3, 1903011, 1904002-3, 1905002-3, 1906002-3, 1907002-3
+const QString Clerk = login("clerk");     // 1903001, 1903004, 1904001, 1905001, 1906001, 1907001, 1908001
+// 2001003, 2001005, 1903001-3, 1903011, 1904002-3, 1905002-3, 1906002-3, 1907002-3, 1908002-3
 const QString Manager = login("manager");
 const QString Locked = login("locked");   // 1903001, 1903002, but locked
 const QString Admin = login("admin");     // member of orvo_admins, like "sa"
@@ -59,9 +59,9 @@ private slots:
         TdmMain &dm = m_db->dm();
         dropLogins();
         dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
-        addOperator(Clerk, {"1903001", "1903004", "1904001", "1905001", "1906001", "1907001"});
+        addOperator(Clerk, {"1903001", "1903004", "1904001", "1905001", "1906001", "1907001", "1908001"});
         addOperator(Manager, {"2001003", "2001005", "1903001", "1903002", "1903003", "1903011", "1904002", "1904003",
-                              "1905002", "1905003", "1906002", "1906003", "1907002", "1907003"});
+                              "1905002", "1905003", "1906002", "1906003", "1907002", "1907003", "1908002", "1908003"});
         addOperator(Locked, {"1903001", "1903002"});
         dm.exec(QStringLiteral("UPDATE czyjl SET sfyx = 0 WHERE czy = ?"), {Locked});
         ServerLogins(dm).Add(Admin, Password);
@@ -74,6 +74,7 @@ private slots:
                                "('A3', 'C3', '回访')"));
         dm.exec(QStringLiteral("INSERT INTO czrz VALUES ('someone', 'pc', GETDATE(), '旧日志')"));
         dm.exec(QStringLiteral("INSERT INTO productinfo (idnum, prodname) VALUES ('P1', '样品')"));
+        dm.exec(QStringLiteral("INSERT INTO saleinfo (idnum, subject) VALUES ('X1', '旧单')"));
         // Address books: the clerk's, the manager's (another employee) and the
         // maintenance client's shared one.
         dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000002', '张强')"));
@@ -173,6 +174,10 @@ private slots:
         refused("delete a service record without 1906003", Clerk, "DELETE FROM serviceinfo");
         refused("add a service record without 1906001", Manager,
                 "INSERT INTO serviceinfo (idnum, subject) VALUES ('S8', 'x')");
+        refused("modify a sale without 1908002", Clerk, "UPDATE saleinfo SET subject = 'x'");
+        refused("delete a sale without 1908003", Clerk, "DELETE FROM saleinfo");
+        refused("add a sale without 1908001", Manager, "INSERT INTO saleinfo (idnum, subject) VALUES ('X8', 'x')");
+        refused("mark a sale successful without 1908004", Manager, "UPDATE saleinfo SET sucess = 1");
         refused("add a product type without 1902001", Clerk, "INSERT INTO prodtype (idnum, typename) VALUES ('009', 'x')");
         refused("add a department without 2001001", Manager, "INSERT INTO bmjl (bmbh, bmmc) VALUES ('09', 'x')");
         refused("rename a department without 2001001", Manager, "UPDATE bmjl SET bmmc = 'x'");
@@ -253,6 +258,13 @@ private slots:
         allowed("add a service record", Clerk, "INSERT INTO serviceinfo (idnum, subject) VALUES ('S9', '维修')");
         allowed("close a service record", Manager, "UPDATE serviceinfo SET endflag = 1 WHERE idnum = 'S9'");
         allowed("delete a service record", Manager, "DELETE FROM serviceinfo WHERE idnum = 'S9'");
+        allowed("add a sale", Clerk, "INSERT INTO saleinfo (idnum, subject, allm) VALUES ('X9', '销售', 99)");
+        allowed("add its lines", Clerk,
+                "INSERT INTO saleinfodetail (idnum, prodname, prodtype, price, num, zh) VALUES ('X9', '扫描仪', 'S', 99, 1, 100)");
+        allowed("modify a sale", Manager, "UPDATE saleinfo SET subject = '销售单' WHERE idnum = 'X9'");
+        allowed("replace a sale's lines", Manager, "DELETE FROM saleinfodetail WHERE idnum = 'X9'");
+        allowed("the administrator marks a sale successful", Admin, "UPDATE saleinfo SET sucess = 1 WHERE idnum = 'X9'");
+        allowed("delete a sale", Manager, "DELETE FROM saleinfo WHERE idnum = 'X9'");
         allowed("the administrator adds a product type", Admin,
                 "INSERT INTO prodtype (idnum, typename, typeflag, bz) VALUES ('009', '配件', '1', '')");
         allowed("the administrator adds a department", Admin, "INSERT INTO bmjl (bmbh, bmmc) VALUES ('09', '后勤部')");
@@ -339,12 +351,12 @@ private slots:
         workstation.open(paramsFor(Manager));
         SetGrant(workstation, OperatorClient::Crm, Clerk, QStringLiteral("1903001"), QStringLiteral("添加客户信息"),
                  true);
-        QVERIFY_THROWS_EXCEPTION(DbError, SetGrant(workstation, OperatorClient::Crm, Clerk, QStringLiteral("1908001"),
-                                                   QStringLiteral("新建销售记录"), true));
+        QVERIFY_THROWS_EXCEPTION(DbError, SetGrant(workstation, OperatorClient::Crm, Clerk, QStringLiteral("1908004"),
+                                                   QStringLiteral("成交销售"), true));
         QVERIFY_THROWS_EXCEPTION(DbError, SetOperatorValid(workstation, OperatorClient::Crm, QStringLiteral("nobody"),
                                                            false, QStringLiteral("锁定用户")));
         QCOMPARE(m_db->dm()
-                     .selectValue(QStringLiteral("SELECT COUNT(*) FROM czyqx WHERE czy = ? AND qxbh = '1908001'"), {Clerk})
+                     .selectValue(QStringLiteral("SELECT COUNT(*) FROM czyqx WHERE czy = ? AND qxbh = '1908004'"), {Clerk})
                      .toInt(),
                  0);
         // Its log row names the connected login.
