@@ -12,6 +12,8 @@
 #include <QItemSelectionModel>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace orvo {
 
 void SetUpMasterDetailView(QTreeView &view, MasterDetailModel &model, TDataSet &master, ScreenCommands &commands)
@@ -49,6 +51,21 @@ void CustomiseTreeColumns(TDataSet &list, QTreeView &view, MessageSeam &messages
     if (list.active())
         GridBinding::of(list).follow(&view, GridBinding::HiddenColumns::KeepViews);
     DefineDisplayFields(list, messages, parent);
+}
+
+} // namespace orvo
+
+namespace orvo {
+
+void FitTreeColumns(QTreeView &view, int widest)
+{
+    for (int column = 0; column < view.model()->columnCount(); ++column) {
+        if (view.isColumnHidden(column))
+            continue;
+        view.resizeColumnToContents(column);
+        // Room for the bold footer of sums.
+        view.setColumnWidth(column, std::min(view.columnWidth(column) + 12, widest));
+    }
 }
 
 } // namespace orvo

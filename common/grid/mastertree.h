@@ -27,6 +27,10 @@ bool RereadTreeKeepingPlace(MessageSeam &messages, QTreeView &view, MasterDetail
                             const std::function<void()> &reread, const QVariantList &savedMaster = {},
                             const QVariant &savedDetail = {});
 
+// Widens each shown column of a tree to what its rows on screen need, at
+// most `widest` pixels (long texts stay cut rather than push the rest away).
+void FitTreeColumns(QTreeView &view, int widest = 260);
+
 // "自定义显示" on a tree whose columns are the data set's fields: the tree
 // follows the chosen layout like a table grid, keeping hidden what it hides.
 void CustomiseTreeColumns(TDataSet &list, QTreeView &view, MessageSeam &messages, QWidget *parent);

@@ -31,6 +31,9 @@ QVariant SaleLinesModel::headerData(int section, Qt::Orientation orientation, in
     static const QStringList titles{"产品名称", "产品型号", "单价", "数量", "折扣(%)", "总价"};
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
         return titles.value(section);
+    // The row that starts a new line.
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole && isNewRow(section))
+        return QStringLiteral("*");
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

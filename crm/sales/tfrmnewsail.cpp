@@ -206,7 +206,12 @@ void Tfrmnewsail::linesChanged()
 bool Tfrmnewsail::pickProduct(int row)
 {
     Tfrmselprod picker(m_context.dm, m_context.messages, this);
-    if (m_context.messages.ExecDialog(picker) != QDialog::Accepted || !picker.chosen())
+    const bool chosen = m_context.messages.ExecDialog(picker) == QDialog::Accepted && picker.chosen();
+    // Typing goes on in the lines, also where no window manager hands the
+    // focus back from the closed picker.
+    activateWindow();
+    dbgrid->setFocus();
+    if (!chosen)
         return false;
     m_lines->fillProduct(row, picker.chosen()->prodname, picker.chosen()->spec, picker.chosen()->sailprice);
     dbgrid->setCurrentIndex(m_lines->index(row, SaleLinesModel::Num));
@@ -237,8 +242,11 @@ void Tfrmnewsail::moveToNextCell()
     const QModelIndex next = at.column() < SaleLinesModel::Discount
                                  ? at.siblingAtColumn(at.column() + 1)
                                  : m_lines->index(at.row() + 1, SaleLinesModel::Name);
-    if (next.isValid())
-        dbgrid->setCurrentIndex(next);
+    if (!next.isValid())
+        return;
+    dbgrid->setCurrentIndex(next);
+    // The closed editor may have taken the focus with it.
+    dbgrid->setFocus();
 }
 
 void Tfrmnewsail::deleteCurrentLine()
@@ -254,13 +262,16 @@ bool Tfrmnewsail::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != dbgrid || event->type() != QEvent::KeyPress)
         return TFrm_bassDialogs::eventFilter(watched, event);
-    const auto *key = static_cast<QKeyEvent *>(event);
+    auto *key = static_cast<QKeyEvent *>(event);
     if (key->key() == Qt::Key_Delete && key->modifiers().testFlag(Qt::ControlModifier)) {
+        key->accept();
         deleteCurrentLine();
         return true;
     }
-    // Enter moves between the cells here, not between the dialog's fields.
+    // Enter moves between the cells here, not between the dialog's fields;
+    // accepted, or a cell editor that ignored it would hand it on to them.
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        key->accept();
         if (dbgrid->hasFocus())
             moveToNextCell();
         return true;

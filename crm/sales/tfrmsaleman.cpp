@@ -14,6 +14,7 @@
 #include "crm/sales/tfrmnewsail.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orvo::crm {
@@ -104,6 +105,23 @@ void Tfrmsaleman::FormCreate()
         ReportRefusal(m_context.messages, error);
     }
     setcontrol(m_context.permissions);
+}
+
+void Tfrmsaleman::showEvent(QShowEvent *event)
+{
+    TFrmchildtempxf::showEvent(event);
+    if (m_columnsFitted)
+        return;
+    m_columnsFitted = true;
+    // Fitted once laid out, on the rows then on screen; number and product
+    // name share the first column.
+    QTimer::singleShot(0, this, [this] {
+        const QModelIndex first = m_model->index(0, 0);
+        const bool wasExpanded = m_grid->isExpanded(first);
+        m_grid->expand(first);
+        FitTreeColumns(*m_grid);
+        m_grid->setExpanded(first, wasExpanded);
+    });
 }
 
 QAction *Tfrmsaleman::commandAction(const QString &id) const

@@ -58,6 +58,9 @@ public slots:
     void btntocustermClick();
     void btntocontractClick();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void buildCommands();
     void listDocuments(SaleFilter filter);
@@ -72,6 +75,7 @@ private:
     QTreeView *m_grid = new QTreeView(this);
     QLabel *m_footer;
     QString m_organisation;
+    bool m_columnsFitted = false;
 };
 
 } // namespace orvo::crm

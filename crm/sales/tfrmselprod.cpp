@@ -1,6 +1,7 @@
 #include "crm/sales/tfrmselprod.h"
 
 #include "common/data/dberror.h"
+#include "common/grid/autofit.h"
 #include "common/grid/gridbinding.h"
 #include "common/ui/messageseam.h"
 #include "crm/products/productstore.h"
@@ -20,6 +21,13 @@
 #include <QVBoxLayout>
 
 namespace orvo::crm {
+
+namespace {
+
+// Fitted on the rows a first look shows, not the whole list.
+constexpr int ShownRows = 50;
+
+} // namespace
 
 Tfrmselprod::Tfrmselprod(TdmMain &dm, MessageSeam &messages, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -81,6 +89,7 @@ void Tfrmselprod::openProducts(const QString &sql, const QVariantList &params)
         m_products.close();
         m_products.setCommandText(sql, params);
         m_products.open();
+        AutoFitColumns(m_products, m_grid, GridKind::Enhanced, ShownRows);
     } catch (const DbError &error) {
         ReportRefusal(m_messages, error);
     }

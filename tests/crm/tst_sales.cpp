@@ -20,6 +20,7 @@
 #include "tests/support/testdatabase.h"
 #include "tests/support/workstation.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -148,6 +149,34 @@ private slots:
         again.fillFrom(row.record());
         again.lines()->removeLine(1);
         QCOMPARE(again.findChild<MoneyEdit *>(QStringLiteral("edtall"))->value(), std::optional<Money>(yuan("300")));
+    }
+
+    // Enter moves from cell to cell (through an open editor too) and never
+    // leaves the grid for the dialog's buttons; Ctrl+Delete asks first.
+    void enterMovesBetweenCells()
+    {
+        Tfrmnewsail dialog(context(), Tfrmnewsail::Add, nullptr, [] { return Day1; });
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *grid = dialog.findChild<QTableView *>(QStringLiteral("dbgrid"));
+        dialog.lines()->fillProduct(0, QStringLiteral("扫描仪"), QStringLiteral("S-1"), yuan("99"));
+        grid->setFocus();
+        grid->setCurrentIndex(dialog.lines()->index(0, SaleLinesModel::Num));
+        QTest::keyClicks(grid, QStringLiteral("3"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(grid->currentIndex(), dialog.lines()->index(0, SaleLinesModel::Discount));
+        QVERIFY(grid->isAncestorOf(QApplication::focusWidget()) || grid->hasFocus());
+        QCOMPARE(dialog.lines()->lines().first().num, 3);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(grid->currentIndex(), dialog.lines()->index(1, SaleLinesModel::Name));
+        QVERIFY(dialog.isVisible());
+
+        grid->setCurrentIndex(dialog.lines()->index(0, SaleLinesModel::Name));
+        m_messages.confirmAnswers << false << true;
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(dialog.lines()->lines().size(), 1);
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        QVERIFY(dialog.lines()->lines().isEmpty());
     }
 
     // The checks, in their order; nothing is stored.
