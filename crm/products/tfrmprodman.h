@@ -37,7 +37,6 @@ public slots:
     void btnpropClick();
     void btnprintClick();
     void btnreportbrowClick();
-    void btnextClick();
     void btnnewtypeClick();
     void btnmodtypeClick();
     void btndeltypeClick();
