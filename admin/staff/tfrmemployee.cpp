@@ -32,11 +32,13 @@ const QString AllEmployees = QStringLiteral("0");
 ScreenCommands::Layout commandLayout()
 {
     return {{"add", "modify", "delete", "|", "refresh", "|", "fit", "displayFields", "sort", "query", "|",
-             "linkPhoto", "deletePhoto", "showPhoto", "|", "copy", "paste", "|", "exit"},
+             "linkPhoto", "deletePhoto", "showPhoto"},
             {"add", "modify", "delete", "|", "refresh", "|", "displayFields", "sort", "fit", "query", "|", "linkPhoto",
              "deletePhoto", "showPhoto", "|", "copy", "paste"},
             {"refresh", "|", "add", "modify", "delete", "|", "displayFields", "sort", "fit", "query", "|", "linkPhoto",
-             "deletePhoto", "showPhoto", "|", "copy", "paste"}};
+             "deletePhoto", "showPhoto", "|", "copy", "paste"},
+            // The rest of the tool bar, on a second row of its own.
+            {"copy", "paste", "|", "exit"}};
 }
 
 RowGuardTexts guard(const char *text)
