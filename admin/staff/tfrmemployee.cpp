@@ -194,16 +194,20 @@ void Tfrmemployee::childActivated(TMainFrame &frame)
     regate();
 }
 
-QString Tfrmemployee::currentName() const
+QString Tfrmemployee::currentValue(const QString &field)
 {
-    auto &list = const_cast<Tfrmemployee *>(this)->dstgrid();
-    return list.active() && list.recNo() >= 0 ? list.value(QStringLiteral("xm")).toString() : QString();
+    TDataSet &list = dstgrid();
+    return list.active() && list.recNo() >= 0 ? list.value(field).toString() : QString();
 }
 
-QString Tfrmemployee::currentNumber() const
+QString Tfrmemployee::currentName()
 {
-    auto &list = const_cast<Tfrmemployee *>(this)->dstgrid();
-    return list.active() && list.recNo() >= 0 ? list.value(QStringLiteral("ygbh")).toString() : QString();
+    return currentValue(QStringLiteral("xm"));
+}
+
+QString Tfrmemployee::currentNumber()
+{
+    return currentValue(QStringLiteral("ygbh"));
 }
 
 void Tfrmemployee::btnnewClick()

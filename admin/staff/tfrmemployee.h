@@ -51,8 +51,10 @@ public slots:
 
 private:
     QWidget *buildLeftPanel();
-    QString currentName() const;
-    QString currentNumber() const;
+    // Of the current row; empty when there is none.
+    QString currentValue(const QString &field);
+    QString currentName();
+    QString currentNumber();
 
     QComboBox *m_cbEmployeeType;
     QStandardItemModel *m_depts;
