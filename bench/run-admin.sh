@@ -11,18 +11,25 @@
 #     the engine's client printing the same rows in the same order; a run of
 #     --mode log in each round reports the operator menu, an operator chosen
 #     and a time filter, and the peak memory.
+#   - with ORVO_BENCH_PARTS containing "staff": adds 5 000 departments in five
+#     levels and 100 000 employees (every tenth with a 100 KB photo) and times,
+#     alternating, the employee screen to its first painted rows against the
+#     client printing the same rows (all of them, and only the first page and
+#     the count the screen reads), and a click on a department with 10 000
+#     employees below it against the client's filtered query; peak memory.
 # Every figure is given as min / median / max.
 #
 # Environment: ORVO_BENCH_RUNS (timed rounds, default 5), ORVO_BENCH_ENGINES
 # (default "sqlite postgres"), ORVO_BENCH_BIN, ORVO_ACCESS_CODE (as for
 # bench/run-customers.sh), ORVO_BENCH_CUSTOMERS (default 100000),
-# ORVO_BENCH_LOG_ROWS (default 1000000).
+# ORVO_BENCH_LOG_ROWS (default 1000000), ORVO_BENCH_PARTS (default "log staff").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 runs="${ORVO_BENCH_RUNS:-5}"
 customers="${ORVO_BENCH_CUSTOMERS:-100000}"
 log_rows="${ORVO_BENCH_LOG_ROWS:-1000000}"
+parts=" ${ORVO_BENCH_PARTS:-log staff} "
 
 programs=(orvo_bench_admin)
 source bench/common.sh
@@ -70,10 +77,45 @@ ms() { # command... ; wall milliseconds, output discarded
     echo $(($(now_ms) - start))
 }
 
-backups="$work/backups.txt" views="$work/views.txt"
+employee_columns="ygbh, xm, xb, csrq, jg, bmbh, rylbbh, zwbh, mz, zzmm, xl, zc, byyx, bysj, cjgzsj, bz, bmmc, rylbmc, zwmc"
+staff() { # engine; the employee screen and a department click against the client
+    local engine="$1" line dept
+    echo "== $engine: adding 5000 departments and 100000 employees"
+    line="$(admin "$engine" --mode fill-staff --departments 5000 --employees 100000)"
+    echo "  $line"
+    dept="$(figure dept "$line")"
+    admin "$engine" --mode employees-first-paint >/dev/null # warm the caches once, untimed
+    local screens=() fulls=() likes=() clicks=() filtered=() rss=()
+    for round in $(seq "$runs"); do
+        start=$(now_ms)
+        admin "$engine" --mode employees-first-paint >/dev/null
+        screens+=($(($(now_ms) - start)))
+        fulls+=("$(ms client "$engine" "select $employee_columns from rsxx_view")")
+        likes+=("$(ms client "$engine" "select $employee_columns from rsxx_view order by ygbh limit 128; select count(*) from rsxx_view")")
+        line="$(admin "$engine" --mode employees --dept "$dept")"
+        clicks+=("$(figure click_ms "$line")")
+        rss+=("$(figure peak_rss_mb "$line")")
+        filtered+=("$(ms client "$engine" "select $employee_columns from rsxx_view where bmbh like '$dept%'")")
+        echo "  employee round $round: $line; whole ${screens[-1]} ms; client all ${fulls[-1]} ms," \
+            "first page ${likes[-1]} ms, filtered ${filtered[-1]} ms"
+    done
+    local m_screen m_full m_like m_click m_filtered
+    m_screen=$(median "${screens[@]}") m_full=$(median "${fulls[@]}") m_like=$(median "${likes[@]}")
+    m_click=$(median "${clicks[@]}") m_filtered=$(median "${filtered[@]}")
+    printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$engine" "$(spread "${screens[@]}")" \
+        "$(spread "${fulls[@]}")" "$(spread "${likes[@]}")" \
+        "$(awk -v a="$m_screen" -v b="$m_full" -v c="$m_like" 'BEGIN { printf "%.2f / %.2f", a / b, a / c }')" \
+        "$(spread "${clicks[@]}")" "$(spread "${filtered[@]}")" \
+        "$(awk -v a="$m_click" -v b="$m_filtered" 'BEGIN { printf "%.2f", a / b }')" "$(spread "${rss[@]}")" >>"$employees"
+}
+
+backups="$work/backups.txt" views="$work/views.txt" employees="$work/employees.txt"
 : >"$backups"
 : >"$views"
+: >"$employees"
 for engine in ${ORVO_BENCH_ENGINES:-sqlite postgres}; do
+    [[ "$parts" == *" staff "* ]] && staff "$engine"
+    [[ "$parts" == *" log "* ]] || continue
     echo "== $engine: filling $customers customers"
     fill "$engine" "$customers"
     ours=() theirs=() checks=()
@@ -112,6 +154,15 @@ for engine in ${ORVO_BENCH_ENGINES:-sqlite postgres}; do
         "$(spread "${rss[@]}")" >>"$views"
 done
 
+if [[ "$parts" == *" staff "* ]]; then
+    echo
+    echo "Employee screen over 100000 employees in 5000 departments; $runs rounds; times in ms"
+    echo "| engine | screen to first paint (whole process) | client, all rows | client, first page + count |" \
+        "ratio to all / to like | click on 10 000 employees | client, filtered | click ratio | peak RSS MB |"
+    echo "|---|---|---|---|---|---|---|---|---|"
+    cat "$employees"
+fi
+[[ "$parts" == *" log "* ]] || exit 0
 echo
 echo "Backup of the bench database ($customers customers); $runs rounds; $(nproc) cores; times in ms"
 echo "| engine | orvo_bench_admin --mode backup | by hand | ratio | of it, the check alone | size KB (orvo / by hand) |"

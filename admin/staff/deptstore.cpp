@@ -47,6 +47,14 @@ const CodeTable &DeptTable()
     return table;
 }
 
+DeptTree ReadDeptTree(TdmMain &dm)
+{
+    DeptTree tree{ReadOrganisation(dm), {}};
+    if (tree.organisation.exists)
+        tree.departments = LoadCodeTree(dm, DeptTable(), DeptScheme());
+    return tree;
+}
+
 DeptChange NextDeptCode(TdmMain &dm, const QString &parentCode)
 {
     try {

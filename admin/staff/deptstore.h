@@ -18,6 +18,18 @@ const CodeTable &DeptTable();
 // The organisation node's code in the department and employee trees.
 inline const QString OrganisationCode = QStringLiteral("0");
 
+// The organisation and its departments, as every department tree shows them.
+struct DeptTree
+{
+    Organisation organisation; // `exists` false: no tree can be shown
+    CodeTree departments;
+};
+
+// Reads the organisation row and the departments below it. Throws DbError.
+DeptTree ReadDeptTree(TdmMain &dm);
+// What a tree without an organisation row says.
+inline const QString MissingOrganisationText = QStringLiteral("系统找不到单位记录，数据库已严重出错，请与开发商联系！");
+
 struct DeptChange
 {
     bool done = false;

@@ -1,6 +1,7 @@
 #include "admin/staff/stafffeature.h"
 
 #include "admin/staff/tfrmdept.h"
+#include "admin/staff/tfrmemployee.h"
 #include "common/frame/tmainframe.h"
 
 namespace orvo::admin {
@@ -14,6 +15,8 @@ void RegisterStaff(TMainFrame &main)
             return screen;
         });
     });
+    main.connectCommand(QStringLiteral("employees"),
+                        [&main] { OpenFlatListScreen<Tfrmemployee>(main, QString()); });
 }
 
 } // namespace orvo::admin

@@ -64,15 +64,15 @@ void Tfrmdept::RefreshData()
 {
     m_model->clear();
     try {
-        const Organisation organisation = ReadOrganisation(m_context.dm);
-        if (!organisation.exists) {
+        const DeptTree tree = ReadDeptTree(m_context.dm);
+        if (!tree.organisation.exists) {
             // Nothing to hang departments on; the program goes on without them.
-            m_context.messages.ShowInfo(QStringLiteral("系统找不到单位记录，数据库已严重出错，请与开发商联系！"));
+            m_context.messages.ShowInfo(MissingOrganisationText);
             return;
         }
-        const CodeTree tree = LoadCodeTree(m_context.dm, DeptTable(), DeptScheme());
         const QIcon icon = style()->standardIcon(QStyle::SP_DirIcon);
-        QStandardItem *root = FillCodeTreeModel(*m_model, tree, organisation.dwmc, OrganisationCode, icon, icon);
+        QStandardItem *root
+            = FillCodeTreeModel(*m_model, tree.departments, tree.organisation.dwmc, OrganisationCode, icon, icon);
         m_tvwdept->expandAll();
         m_tvwdept->setCurrentIndex(root->index());
     } catch (const DbError &error) {
@@ -136,7 +136,7 @@ void Tfrmdept::btnmodifyClick()
             return;
         }
         if (!organisation.exists) {
-            m_context.messages.ShowInfo(QStringLiteral("系统找不到单位记录，数据库已严重出错，请与开发商联系！"));
+            m_context.messages.ShowInfo(MissingOrganisationText);
             return;
         }
         TfrmCompany dialog(m_context.dm, m_context.messages, organisation, this);

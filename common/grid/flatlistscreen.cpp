@@ -121,6 +121,14 @@ void FlatListScreen::btndspClick()
     DefineDisplayFields(m_dstgrid, m_context.messages, this);
 }
 
+void FlatListScreen::btnexitClick()
+{
+    if (QWidget *frame = parentWidget())
+        frame->close();
+    else
+        close();
+}
+
 void FlatListScreen::sortByTitle(int column)
 {
     if (!m_dstgrid.active())
@@ -142,13 +150,15 @@ const RowGuardTexts FlatListScreen::ModifyGuard{QStringLiteral("记录机没有�
 const RowGuardTexts FlatListScreen::DeleteGuard{QStringLiteral("没有打开记录机,不能删除记录!"),
                                                 QStringLiteral("没有选择需要删除的记录,请选择记录!")};
 
-void FlatListScreen::setLeftPanel(QWidget *panel)
+void FlatListScreen::setLeftPanel(QWidget *panel, int width, int minimumWidth)
 {
     auto *splitter = new QSplitter(this);
+    panel->setMinimumWidth(minimumWidth);
     splitter->addWidget(panel);
     splitter->addWidget(m_grid);
+    splitter->setChildrenCollapsible(minimumWidth == 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({220, 1000});
+    splitter->setSizes({width, 1000});
     layout()->addWidget(splitter);
 }
 

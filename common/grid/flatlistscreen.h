@@ -41,7 +41,8 @@ public:
 
     // Gates the commands; also after a new login. Jump commands listed in
     // setJumps() stay disabled while the navigator cannot make the jump.
-    void setcontrol(const Permissions &permissions);
+    // A screen with commands whose state another command sets extends it.
+    virtual void setcontrol(const Permissions &permissions);
 
     // Opens the list with the statement it starts with and applies the
     // operator's rights.
@@ -58,6 +59,8 @@ public slots:
     void btnqryClick();
     void btnfitClick();
     void btndspClick();
+    // Closes the screen; the main window makes a fresh one on its next request.
+    void btnexitClick();
 
 protected:
     ScreenContext &context() { return m_context; }
@@ -68,8 +71,9 @@ protected:
     // Jump command → the navigator's jump it makes.
     void setJumps(const QHash<QString, QString> &jumps) { m_jumps = jumps; }
 
-    // A panel left of the grid (a tree that chooses what the grid lists).
-    void setLeftPanel(QWidget *panel);
+    // A panel left of the grid (a tree that chooses what the grid lists),
+    // `width` pixels wide at first, never narrower than `minimumWidth`.
+    void setLeftPanel(QWidget *panel, int width = 220, int minimumWidth = 0);
 
     // Modify: the current row; "记录机没有打开，请打开记录集！" when the list
     // is not open, nothing when it is empty (unless other texts are given).

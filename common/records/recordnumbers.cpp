@@ -13,7 +13,8 @@ namespace {
 // the series as the second key.
 constexpr int NumberSeriesLockClass = 0x4f52;
 
-enum class Series { Customer = 1, Linker, Activity, Product, Contract, Service, Fee, BookGroup, BookCategory, BookEntry, Sale };
+enum class Series { Customer = 1, Linker, Activity, Product, Contract, Service, Fee, BookGroup, BookCategory, BookEntry,
+                    Sale, Employee };
 
 // Savers of one series queue here, so the maximum read next is the one the
 // saver before them committed. The lock is the transaction's and ends with
@@ -69,6 +70,7 @@ void dated(TDataSet &scratch, QString &number, Series series, const QString &tab
 
 constexpr int BusinessKeyWidth = 12;
 constexpr int LinkerKeyWidth = 4;
+constexpr int EmployeeKeyWidth = 8;
 constexpr int SerialWidth = 4;
 
 } // namespace
@@ -117,6 +119,12 @@ void NewContractNo(TDataSet &scratch, QString &number)
 {
     fixedWidth(scratch, number, Series::Contract, QStringLiteral("SELECT MAX(IDNUM) as MaxID FROM ContractInfo"),
                BusinessKeyWidth);
+}
+
+void GetNewEmployeeID(TDataSet &scratch, QString &number)
+{
+    fixedWidth(scratch, number, Series::Employee, QStringLiteral("SELECT MAX(ygbh) as MaxEmployeeID FROM rsxx"),
+               EmployeeKeyWidth);
 }
 
 void NewServiceNo(TDataSet &scratch, QString &number, const QDate &today)

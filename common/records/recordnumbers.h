@@ -20,6 +20,8 @@ void NewLinkerNo(TDataSet &scratch, QString &number);
 void NewActivityNo(TDataSet &scratch, QString &number);
 void NewProductNo(TDataSet &scratch, QString &number);
 void NewContractNo(TDataSet &scratch, QString &number);
+// Employees: eight digits, "00000001" first.
+void GetNewEmployeeID(TDataSet &scratch, QString &number);
 
 // Today's date (yyyymmdd) and a four-digit serial: one past the highest
 // serial stored under today's date, 0001 for the day's first number.

@@ -102,6 +102,8 @@ QString InsertStatement(const QString &table, const QStringList &columns)
 
 void WriteLogAfterCommit(TdmMain &dm, const QString &logText)
 {
+    if (logText.isEmpty())
+        return;
     try {
         WriteLog(dm, logText);
     } catch (const DbError &error) {
@@ -188,8 +190,7 @@ bool ChangeRowIfUnchangedWithLog(TdmMain &dm, MessageSeam &messages, const RowEd
         ReportRefusal(messages, error, RefusalText(error, failureText));
         return false;
     }
-    if (!logText.isEmpty())
-        WriteLogAfterCommit(dm, logText);
+    WriteLogAfterCommit(dm, logText);
     return true;
 }
 
@@ -216,7 +217,7 @@ bool ExecStatementsWithLog(TdmMain &dm, MessageSeam &messages, const QList<State
 bool InsertRecord(TdmMain &dm, MessageSeam &messages, const RecordTable &record, const QVariantList &values,
                   QString &number)
 {
-    const QString sql = InsertStatement(record.table, QStringList{QStringLiteral("idnum")} + record.editedColumns);
+    const QString sql = InsertStatement(record.table, QStringList{record.keyColumn} + record.editedColumns);
     const bool stored = InsertWithNewNumber(dm, messages, record.newNumber, record.insertFailed, number,
                                             [&](const QString &next) { dm.exec(sql, QVariantList{next} + values); });
     if (stored)
@@ -228,7 +229,7 @@ bool UpdateRecord(TdmMain &dm, MessageSeam &messages, const RecordTable &record,
                   const QVariantList &values, const QSqlRecord &asRead)
 {
     return ChangeRowIfUnchangedWithLog(
-        dm, messages, {record.table, QStringLiteral("idnum"), number, record.editedColumns, values, asRead},
+        dm, messages, {record.table, record.keyColumn, number, record.editedColumns, values, asRead},
         record.updateFailed, record.updateFailed, record.updateLog);
 }
 

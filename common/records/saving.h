@@ -42,7 +42,7 @@ QString InsertStatement(const QString &table, const QStringList &columns);
 // --- saving with the documented outcomes ---
 
 // Writes the log row of a change already committed; a log row that cannot be
-// written must not turn the change into a failure.
+// written must not turn the change into a failure. No text, no row.
 void WriteLogAfterCommit(TdmMain &dm, const QString &logText);
 
 // Makes the next record number into `number` with the scratch data set.
@@ -94,13 +94,15 @@ QString ChangedMeanwhileText();
 
 // ChangeRowIfUnchanged with its messages: `goneText` when the row is gone,
 // ChangedMeanwhileText() when it was changed, `failureText` on a refusal (or
-// the truth about a lost connection); the log row after success (none for an
-// empty `logText`).
+// the truth about a lost connection); the log row after success, unless
+// `logText` is empty.
 bool ChangeRowIfUnchangedWithLog(TdmMain &dm, MessageSeam &messages, const RowEdit &edit, const QString &failureText,
                                  const QString &goneText, const QString &logText);
 
-// A table written by one screen's dialog: the key "idnum" numbered by a
-// generator, the columns the dialog writes, and the documented texts.
+// A table written by one screen's dialog: the key ("idnum" unless said
+// otherwise) numbered by a generator, the columns the dialog writes, and the
+// documented texts. An empty log text writes no log row (screens that keep
+// no operation log).
 struct RecordTable
 {
     QString table;
@@ -110,6 +112,7 @@ struct RecordTable
     QString insertLog;
     QString updateFailed;
     QString updateLog;
+    QString keyColumn = QStringLiteral("idnum");
 };
 
 // A new row under a number taken in the same transaction, `values` in the

@@ -28,7 +28,7 @@ const BarLook Looks[] = {
      "QToolButton { border: 1px solid transparent; border-radius: 7px; padding: 3px 8px; color: #1c3a63; }"
      "QToolButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fff8dc, stop:1 #ffd785);"
      " border-color: #e0a437; }"
-     "QToolButton:pressed { background: #ffc35a; border-color: #c98a1e; }",
+     "QToolButton:pressed, QToolButton:checked { background: #ffc35a; border-color: #c98a1e; }",
      "QMenuBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fdfeff, stop:1 #dde8f6); }"
      "QMenuBar::item { padding: 4px 10px; background: transparent; }"
      "QMenuBar::item:selected { background: #ffe2a0; border-radius: 5px; }"},
@@ -38,7 +38,7 @@ const BarLook Looks[] = {
      "QToolBar::separator { width: 1px; background: #c7c7c0; margin: 3px 4px; }"
      "QToolButton { border: 1px solid transparent; background: transparent; padding: 2px 5px; }"
      "QToolButton:hover { background: #c1d2ee; border-color: #316ac5; }"
-     "QToolButton:pressed { background: #98b5e2; border-color: #316ac5; }",
+     "QToolButton:pressed, QToolButton:checked { background: #98b5e2; border-color: #316ac5; }",
      "QMenuBar { background: #f6f6f3; border-bottom: 1px solid #c7c7c0; }"
      "QMenuBar::item { padding: 3px 8px; background: transparent; }"
      "QMenuBar::item:selected { background: #c1d2ee; }"},
@@ -50,7 +50,7 @@ const BarLook Looks[] = {
      "QToolButton { background: #e4e2dd; border: 2px solid; border-color: #ffffff #767676 #767676 #ffffff;"
      " padding: 3px; margin: 1px; }"
      "QToolButton:hover { background: #eeece8; }"
-     "QToolButton:pressed { background: #d6d4cf; border-color: #767676 #ffffff #ffffff #767676; }",
+     "QToolButton:pressed, QToolButton:checked { background: #d6d4cf; border-color: #767676 #ffffff #ffffff #767676; }",
      ""},
 };
 

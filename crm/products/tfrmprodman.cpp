@@ -69,7 +69,7 @@ Tfrmprodman::Tfrmprodman(const ScreenContext &context, QWidget *parent)
                                        {"showCard", "显示属性页面", &Tfrmprodman::btnpropClick},
                                        {"printDetail", "打印报表", &Tfrmprodman::btnprintClick, "1902010"},
                                        {"printList", "产品一览报表", &Tfrmprodman::btnreportbrowClick, "1902009"},
-                                       {"exit", "退出产品管理", &Tfrmprodman::btnextClick},
+                                       {"exit", "退出产品管理", &Tfrmprodman::btnexitClick},
                                        {"newType", "新建产品目录", &Tfrmprodman::btnnewtypeClick, "1902001"},
                                        {"modifyType", "修改产品目录", &Tfrmprodman::btnmodtypeClick, "1902002"},
                                        {"deleteType", "删除产品目录", &Tfrmprodman::btndeltypeClick, "1902003"},
@@ -243,14 +243,6 @@ void Tfrmprodman::btnreportbrowClick()
 {
     if (RequireCurrentRow(dstgrid(), context().messages, ProductModifyGuard))
         ShowReport(QStringLiteral("reportbrow.frf"), dstgrid(), reportVariables(), context().messages, this);
-}
-
-void Tfrmprodman::btnextClick()
-{
-    if (QWidget *frame = parentWidget())
-        frame->close();
-    else
-        close();
 }
 
 void Tfrmprodman::btnnewtypeClick()

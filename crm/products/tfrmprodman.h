@@ -39,7 +39,6 @@ public slots:
     void btnpropClick();
     void btnprintClick();
     void btnreportbrowClick();
-    void btnextClick();
     void btnnewtypeClick();
     void btnmodtypeClick();
     void btndeltypeClick();

@@ -3,6 +3,7 @@
 // mistyped command id is caught; gating survives activating a screen.
 #include "admin/main/tfrmmain.h"
 #include "admin/staff/tfrmdept.h"
+#include "admin/staff/tfrmemployee.h"
 #include "common/data/dmmain.h"
 #include "common/frame/commandregistry.h"
 #include "crm/activities/tfrmactionman.h"
@@ -153,8 +154,10 @@ private slots:
         sales.FormCreate();
         admin::Tfrmdept departments(context);
         departments.FormCreate();
-        for (ChildScreen *child :
-             std::initializer_list<ChildScreen *>{&activities, &contracts, &fees, &services, &sales, &departments})
+        admin::Tfrmemployee employees(context);
+        employees.FormCreate();
+        for (ChildScreen *child : std::initializer_list<ChildScreen *>{&activities, &contracts, &fees, &services,
+                                                                       &sales, &departments, &employees})
             for (QAction *action : child->toolBar1()->actions() + child->menuBar0()->actions())
                 QVERIFY2(action->isSeparator() || action->isEnabled(), qPrintable(action->text()));
         QVERIFY(criticalMessages.isEmpty());

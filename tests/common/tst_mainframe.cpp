@@ -141,6 +141,8 @@ private slots:
             << QStringList{"settings", "parameters", "users", "operators"} << QStringList{};
         QTest::newRow("2001001 opens the departments only")
             << "boss" << QStringList{"2001001"} << QStringList{"departments"} << QStringList{"employees", "users"};
+        QTest::newRow("2001002 opens the employees only")
+            << "boss" << QStringList{"2001002"} << QStringList{"employees"} << QStringList{"departments", "users"};
     }
     void adminGating()
     {

@@ -22,8 +22,8 @@ QString login(const char *base)
     return QString::fromLatin1(base) + QString::number(QCoreApplication::applicationPid() % 100000);
 }
 
-const QString Clerk = login("clerk");     // 1903001, 1903004, 1904001, 1905001, 1906001, 1907001, 1908001
-// 2001003, 2001005, 1903001-3, 1903011, 1904002-3, 1905002-3, 1906002-3, 1907002-3, 1908002-3
+const QString Clerk = login("clerk");     // 1903001, 1903004, 1904001, 1905001, 1906001, 1907001, 1908001, 2002004
+// 2001003, 2001005, 1903001-3, 1903011, 1904002-3, 1905002-3, 1906002-3, 1907002-3, 1908002-3, 2002001-3
 const QString Manager = login("manager");
 const QString Locked = login("locked");   // 1903001, 1903002, but locked
 const QString Admin = login("admin");     // member of orvo_admins, like "sa"
@@ -59,9 +59,10 @@ private slots:
         TdmMain &dm = m_db->dm();
         dropLogins();
         dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
-        addOperator(Clerk, {"1903001", "1903004", "1904001", "1905001", "1906001", "1907001", "1908001"});
+        addOperator(Clerk, {"1903001", "1903004", "1904001", "1905001", "1906001", "1907001", "1908001", "2002004"});
         addOperator(Manager, {"2001003", "2001005", "1903001", "1903002", "1903003", "1903011", "1904002", "1904003",
-                              "1905002", "1905003", "1906002", "1906003", "1907002", "1907003", "1908002", "1908003"});
+                              "1905002", "1905003", "1906002", "1906003", "1907002", "1907003", "1908002", "1908003",
+                              "2002001", "2002002", "2002003"});
         addOperator(Locked, {"1903001", "1903002"});
         dm.exec(QStringLiteral("UPDATE czyjl SET sfyx = 0 WHERE czy = ?"), {Locked});
         ServerLogins(dm).Add(Admin, Password);
@@ -183,6 +184,11 @@ private slots:
         refused("rename a department without 2001001", Manager, "UPDATE bmjl SET bmmc = 'x'");
         refused("delete a department without 2001001", Manager, "DELETE FROM bmjl");
         refused("change the organisation without 2001001", Manager, "UPDATE xtsydw SET dwmc = 'x'");
+        refused("add an employee without 2002001 or 2002006", Clerk, "INSERT INTO rsxx (ygbh, xm) VALUES ('00000009', 'x')");
+        refused("modify an employee without 2002002", Clerk, "UPDATE rsxx SET xm = 'x' WHERE ygbh = '00000001'");
+        refused("delete an employee without 2002003", Clerk, "DELETE FROM rsxx WHERE ygbh = '00000002'");
+        refused("link a photo with 2002002 but not 2002004", Manager,
+                "UPDATE rsxx SET zp = decode('424d', 'hex') WHERE ygbh = '00000001'");
         refused("add a product without 1902004", Clerk, "INSERT INTO productinfo (idnum, prodname) VALUES ('P8', 'x')");
         refused("delete a product without 1902006", Clerk, "DELETE FROM productinfo");
         refused("store a picture without 1902007", Clerk, "UPDATE productinfo SET img = 'abc' WHERE idnum = 'P1'");
@@ -269,6 +275,12 @@ private slots:
                 "INSERT INTO prodtype (idnum, typename, typeflag, bz) VALUES ('009', '配件', '1', '')");
         allowed("the administrator adds a department", Admin, "INSERT INTO bmjl (bmbh, bmmc) VALUES ('09', '后勤部')");
         allowed("the administrator renames the organisation", Admin, "UPDATE xtsydw SET dwmc = '本单位'");
+        allowed("add an employee with 2002001", Manager, "INSERT INTO rsxx (ygbh, xm) VALUES ('00000009', '新职员')");
+        allowed("modify an employee with 2002002", Manager, "UPDATE rsxx SET xm = '改名' WHERE ygbh = '00000009'");
+        allowed("link a photo with 2002004", Clerk, "UPDATE rsxx SET zp = decode('424d', 'hex') WHERE ygbh = '00000009'");
+        allowed("copy an employee with 2002001", Manager,
+                "INSERT INTO rsxx (ygbh, xm, zp) SELECT '00000010', xm, zp FROM rsxx WHERE ygbh = '00000009'");
+        allowed("delete employees with 2002003", Manager, "DELETE FROM rsxx WHERE ygbh IN ('00000009', '00000010')");
         allowed("write the log", Clerk, "INSERT INTO czrz VALUES ('{clerk}', 'pc', GETDATE(), '登录')");
         allowed("send a notice", Clerk, "INSERT INTO orvo_notices (sender, text) VALUES ('{clerk}', '开会')");
         allowed("read customers that are not public with 1903011", Manager,
