@@ -24,11 +24,15 @@
 //             department as dept=CODE, and fill_ms
 //   employees-first-paint: first_paint_ms (main until the employee grid has
 //             painted its first rows) and count
+//   orvo_bench_admin ... --mode departments
+//   departments: tree_ms (the department screen made and its tree built
+//             from the database, inside the program), nodes
 //   employees: first_paint_ms, count, click_ms (a click on the department
 //             given by --dept, until the grid has painted its employees),
 //             clicked (their count), peak_rss_mb
 #include "admin/log/tfrmlog.h"
 #include "admin/staff/deptstore.h"
+#include "admin/staff/tfrmdept.h"
 #include "admin/staff/tfrmemployee.h"
 #include "admin/tools/databasebackup.h"
 #include "bench/benchconnection.h"
@@ -302,6 +306,25 @@ int viewEmployees(TdmMain &dm, const QString &grab, const QString &dept, bool on
     return 0;
 }
 
+int buildDepartments(TdmMain &dm)
+{
+    PrintingMessages messages;
+    QElapsedTimer clock;
+    clock.start();
+    admin::Tfrmdept screen({dm, messages, Permissions::Granting(QStringLiteral("sa"), {})});
+    screen.FormCreate();
+    const qint64 treeMs = clock.elapsed();
+    int nodes = 0;
+    for (QModelIndexList pending{screen.model()->index(0, 0)}; !pending.isEmpty();) {
+        const QModelIndex node = pending.takeLast();
+        ++nodes;
+        for (int row = 0; row < screen.model()->rowCount(node); ++row)
+            pending << screen.model()->index(row, 0, node);
+    }
+    std::printf("tree_ms=%lld nodes=%d\n", treeMs, nodes);
+    return 0;
+}
+
 int backup(TdmMain &dm, const QString &file)
 {
     QElapsedTimer clock;
@@ -329,7 +352,7 @@ int main(int argc, char *argv[])
     if (!target.error.isEmpty() || mode.isEmpty()) {
         bench::Say(QStringLiteral("usage: orvo_bench_admin --server TARGET [--os-auth] --mode fill-log --rows N | "
                                   "first-paint | log [--grab FILE.png] | backup --file PATH | fill-staff [--departments D] "
-                                  "[--employees E] | employees-first-paint | employees --dept CODE [--grab FILE.png]"));
+                                  "[--employees E] | departments | employees-first-paint | employees --dept CODE [--grab FILE.png]"));
         return 2;
     }
     TdmMain dm;
@@ -349,6 +372,8 @@ int main(int argc, char *argv[])
             return viewEmployees(dm, bench::OptionValue(arguments, QStringLiteral("--grab")),
                                  bench::OptionValue(arguments, QStringLiteral("--dept")),
                                  mode == QLatin1String("employees-first-paint"));
+        if (mode == QLatin1String("departments"))
+            return buildDepartments(dm);
         if (mode == QLatin1String("backup"))
             return backup(dm, bench::OptionValue(arguments, QStringLiteral("--file")));
     } catch (const DbError &error) {

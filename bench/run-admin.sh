@@ -16,7 +16,8 @@
 #     alternating, the employee screen to its first painted rows against the
 #     client printing the same rows (all of them, and only the first page and
 #     the count the screen reads), and a click on a department with 10 000
-#     employees below it against the client's filtered query; peak memory.
+#     employees below it against the client's filtered query; peak memory;
+#     and the department tree built against the client printing its five levels.
 # Every figure is given as min / median / max.
 #
 # Environment: ORVO_BENCH_RUNS (timed rounds, default 5), ORVO_BENCH_ENGINES
@@ -77,6 +78,7 @@ ms() { # command... ; wall milliseconds, output discarded
     echo $(($(now_ms) - start))
 }
 
+department_levels="$(for n in 2 4 6 8 10; do printf 'select bmbh, bmmc from bmjl where length(bmbh) = %d order by bmbh; ' "$n"; done)"
 employee_columns="ygbh, xm, xb, csrq, jg, bmbh, rylbbh, zwbh, mz, zzmm, xl, zc, byyx, bysj, cjgzsj, bz, bmmc, rylbmc, zwmc"
 staff() { # engine; the employee screen and a department click against the client
     local engine="$1" line dept
@@ -85,6 +87,13 @@ staff() { # engine; the employee screen and a department click against the clien
     echo "  $line"
     dept="$(figure dept "$line")"
     admin "$engine" --mode employees-first-paint >/dev/null # warm the caches once, untimed
+    local trees=() levels=()
+    for round in $(seq "$runs"); do
+        trees+=("$(figure tree_ms "$(admin "$engine" --mode departments)")")
+        levels+=("$(ms client "$engine" "$department_levels")")
+    done
+    printf '| %s | %s | %s | %s |\n' "$engine" "$(spread "${trees[@]}")" "$(spread "${levels[@]}")" \
+        "$(awk -v a="$(median "${trees[@]}")" -v b="$(median "${levels[@]}")" 'BEGIN { printf "%.2f", a / b }')" >>"$departments"
     local screens=() fulls=() likes=() clicks=() filtered=() rss=()
     for round in $(seq "$runs"); do
         start=$(now_ms)
@@ -109,7 +118,8 @@ staff() { # engine; the employee screen and a department click against the clien
         "$(awk -v a="$m_click" -v b="$m_filtered" 'BEGIN { printf "%.2f", a / b }')" "$(spread "${rss[@]}")" >>"$employees"
 }
 
-backups="$work/backups.txt" views="$work/views.txt" employees="$work/employees.txt"
+backups="$work/backups.txt" views="$work/views.txt" employees="$work/employees.txt" departments="$work/departments.txt"
+: >"$departments"
 : >"$backups"
 : >"$views"
 : >"$employees"
@@ -161,6 +171,11 @@ if [[ "$parts" == *" staff "* ]]; then
         "ratio to all / to like | click on 10 000 employees | client, filtered | click ratio | peak RSS MB |"
     echo "|---|---|---|---|---|---|---|---|---|"
     cat "$employees"
+    echo
+    echo "Department tree of 5000 departments: the screen built inside the program against the client printing the five levels"
+    echo "| engine | tree built | client, five levels | ratio |"
+    echo "|---|---|---|---|"
+    cat "$departments"
 fi
 [[ "$parts" == *" log "* ]] || exit 0
 echo
