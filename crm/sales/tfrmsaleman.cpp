@@ -110,11 +110,16 @@ void Tfrmsaleman::FormCreate()
 void Tfrmsaleman::showEvent(QShowEvent *event)
 {
     TFrmchildtempxf::showEvent(event);
-    if (m_columnsFitted)
-        return;
+    if (!m_columnsFitted)
+        fitColumnsSoon();
+}
+
+// Once laid out, on the rows then on screen; the number and the product name
+// share the first column. A reopened list resets the widths, so every
+// opening fits them again.
+void Tfrmsaleman::fitColumnsSoon()
+{
     m_columnsFitted = true;
-    // Fitted once laid out, on the rows then on screen; number and product
-    // name share the first column.
     QTimer::singleShot(0, this, [this] {
         const QModelIndex first = m_model->index(0, 0);
         const bool wasExpanded = m_grid->isExpanded(first);
@@ -142,6 +147,8 @@ void Tfrmsaleman::setcontrol(const Permissions &permissions)
 
 void Tfrmsaleman::headersOpened()
 {
+    if (isVisible())
+        fitColumnsSoon();
     emit recordCountChanged(QStringLiteral("共有：%1条记录").arg(m_dstgrid.recordCount()));
     try {
         m_footer->setText(QStringLiteral("合计总额：%1").arg(ListSum(m_dstgrid, QStringLiteral("allm")).toDisplayText()));

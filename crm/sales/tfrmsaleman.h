@@ -66,6 +66,7 @@ private:
     void listDocuments(SaleFilter filter);
     void rereadKeeping(const QVariant &idnum = {});
     void headersOpened();
+    void fitColumnsSoon();
     QString currentNumber();
 
     ScreenContext m_context;
