@@ -25,8 +25,9 @@
 //   employees-first-paint: first_paint_ms (main until the employee grid has
 //             painted its first rows) and count
 //   orvo_bench_admin ... --mode departments
-//   departments: tree_ms (the department screen made and its tree built
-//             from the database, inside the program), nodes
+//   departments: screen_ms (the department screen made with its tree,
+//             inside the program), tree_ms (its tree read and built again,
+//             fully open, as "部门刷新" does), nodes
 //   employees: first_paint_ms, count, click_ms (a click on the department
 //             given by --dept, until the grid has painted its employees),
 //             clicked (their count), peak_rss_mb
@@ -313,6 +314,10 @@ int buildDepartments(TdmMain &dm)
     clock.start();
     admin::Tfrmdept screen({dm, messages, Permissions::Granting(QStringLiteral("sa"), {})});
     screen.FormCreate();
+    const qint64 screenMs = clock.elapsed();
+    // "部门刷新": the tree read and built again, fully open, in the screen.
+    clock.restart();
+    screen.RefreshData();
     const qint64 treeMs = clock.elapsed();
     int nodes = 0;
     for (QModelIndexList pending{screen.model()->index(0, 0)}; !pending.isEmpty();) {
@@ -321,7 +326,7 @@ int buildDepartments(TdmMain &dm)
         for (int row = 0; row < screen.model()->rowCount(node); ++row)
             pending << screen.model()->index(row, 0, node);
     }
-    std::printf("tree_ms=%lld nodes=%d\n", treeMs, nodes);
+    std::printf("screen_ms=%lld tree_ms=%lld nodes=%d\n", screenMs, treeMs, nodes);
     return 0;
 }
 

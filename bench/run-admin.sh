@@ -87,9 +87,11 @@ staff() { # engine; the employee screen and a department click against the clien
     echo "  $line"
     dept="$(figure dept "$line")"
     admin "$engine" --mode employees-first-paint >/dev/null # warm the caches once, untimed
-    local trees=() levels=()
+    local trees=() levels=() line
     for round in $(seq "$runs"); do
-        trees+=("$(figure tree_ms "$(admin "$engine" --mode departments)")")
+        line="$(admin "$engine" --mode departments)"
+        trees+=("$(figure tree_ms "$line")")
+        echo "  department round $round: $line"
         levels+=("$(ms client "$engine" "$department_levels")")
     done
     printf '| %s | %s | %s | %s |\n' "$engine" "$(spread "${trees[@]}")" "$(spread "${levels[@]}")" \
@@ -172,7 +174,7 @@ if [[ "$parts" == *" staff "* ]]; then
     echo "|---|---|---|---|---|---|---|---|---|"
     cat "$employees"
     echo
-    echo "Department tree of 5000 departments: the screen built inside the program against the client printing the five levels"
+    echo "Department tree of 5000 departments: read and built, fully open, in the screen (部门刷新) against the client printing the five levels"
     echo "| engine | tree built | client, five levels | ratio |"
     echo "|---|---|---|---|"
     cat "$departments"
