@@ -451,7 +451,8 @@ public:
                 contact,
                 day.startOfDay(),
                 done ? 1 : 0,
-                pick(m_d.currencies),
+                // Most business is in the first currency (人民币 in the delivered dictionary).
+                m_random.bounded(10) ? m_d.currencies.first() : pick(m_d.currencies),
                 pick(m_d.invoiceTypes),
                 money(total),
                 money(done ? total : total * 3 / 10),

@@ -78,7 +78,7 @@ for engine in ${ORVO_BENCH_ENGINES:-sqlite postgres}; do
     lines="$(client "$engine" "select count(*) from saleinfodetail" | tail -n 3 | grep -Eo '[0-9]+' | head -n 1)"
 
     timed program "$engine" --mode first-paint >/dev/null # warm the caches once, untimed
-    screens=() inside=() opening=() clients=() expands=() rss=()
+    screens=() inside=() opening=() showing=() clients=() expands=() rss=()
     line=""
     for round in $(seq "$runs"); do
         start=$(now_ms)
@@ -86,6 +86,7 @@ for engine in ${ORVO_BENCH_ENGINES:-sqlite postgres}; do
         screens+=($(($(now_ms) - start)))
         inside+=("$(figure first_paint_ms "$line")")
         opening+=("$(figure open_ms "$line")")
+        showing+=("$(figure shown_ms "$line")")
         rss+=("$(figure peak_rss_mb "$line")")
         clients+=("$(timed client "$engine" "$listing")")
         expanded="$(program "$engine" --mode expand)"
@@ -111,15 +112,17 @@ for engine in ${ORVO_BENCH_ENGINES:-sqlite postgres}; do
     ratio=$(awk -v s="$(median "${screens[@]}")" -v c="$(median "${clients[@]}")" 'BEGIN { printf "%.2f", s / c }')
     save_ratio=$(awk -v s="$(median "${saves[@]}")" -v c="$(median "${statements[@]}")" 'BEGIN { printf "%.2f", s / c }')
     peak=$(printf '%s\n' "${rss[@]}" | sort -g | tail -n 1)
-    printf '| %s | %s / %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$engine" "$documents" "$lines" \
-        "$(spread "${clients[@]}")" "$(spread "${screens[@]}")" "$ratio" "$(spread "${inside[@]}")" \
-        "$(median "${opening[@]}")" "$(spread "${expands[@]}")" "$(spread "${saves[@]}")" \
+    printf '| %s | %s / %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$engine" "$documents" \
+        "$lines" "$(spread "${clients[@]}")" "$(spread "${screens[@]}")" "$ratio" "$(spread "${inside[@]}")" \
+        "$(median "${opening[@]}")" "$(median "${showing[@]}")" "$(figure rows_read "$line")" \
+        "$(spread "${expands[@]}")" "$(spread "${saves[@]}")" \
         "$(spread "${statements[@]}")" "$save_ratio" "$peak" >>"$results"
 done
 
 echo
 echo "$customers customers (+ the demo rows), each with one sales document of four lines; $runs rounds; $(nproc) cores; times in ms"
 echo "| engine | documents / lines | client, same rows | screen, whole process | ratio | screen, from main |" \
-    "of it, opening | expand | save (InsertSale) | client, 51 statements | save ratio | peak RSS MB |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
+    "of it, opening | of it, showing | rows read | expand | save (InsertSale) | client, 51 statements | save ratio |" \
+    "peak RSS MB |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 cat "$results"

@@ -8,8 +8,14 @@
 //                   its first documents in their fitted columns and the record
 //                   count has arrived
 //   since_exec_ms   the same moment counted from the start of the process
+//   connect_ms      of it, connecting and reading the operator's rights
 //   open_ms         of it, the screen opening its list (FormCreate)
+//   shown_ms        of it, from showing the window to that paint (laying
+//                   out, fitting the columns, painting)
+//   unfitted_ms     from the start of main until an earlier paint of the
+//                   documents, before the fit (-1 when the fit came first)
 //   count           the record count the screen reported
+//   rows_read       rows the list's data set held by then
 //   (expand) expand_ms  a document not read yet expanded, from grid()->expand()
 //                   until its lines are painted; expanded_lines, its lines
 //   (save) save_ms  InsertSale of one document of N lines (default 50), the
@@ -22,6 +28,7 @@
 #include "bench/benchscreen.h"
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
+#include "common/data/rowwindow.h"
 #include "common/grid/masterdetailmodel.h"
 #include "crm/sales/salestore.h"
 #include "crm/sales/tfrmsaleman.h"
@@ -144,6 +151,8 @@ int main(int argc, char *argv[])
     }
     const QString operatorName = OptionValue(arguments, QStringLiteral("--operator"), QStringLiteral("sa"));
 
+    QElapsedTimer connecting;
+    connecting.start();
     TdmMain dm;
     Permissions permissions;
     try {
@@ -154,6 +163,7 @@ int main(int argc, char *argv[])
         Say(QStringLiteral("cannot connect: %1").arg(error.serverText()));
         return 1;
     }
+    const qint64 connectMs = connecting.elapsed();
     PrintingMessages messages;
 
     if (mode == QLatin1String("save")) {
@@ -197,6 +207,10 @@ int main(int argc, char *argv[])
     int expandedLines = -1;
     QPersistentModelIndex expanded;
     QElapsedTimer expandClock;
+    QElapsedTimer showing;
+    qint64 shownMs = -1;
+    qint64 unfittedMs = -1;
+    int rowsRead = -1;
     app.watchPaints(grid->viewport(), [&] {
         if (firstPaintMs < 0) {
             // The count arrives while the screen opens. Once shown, the screen
@@ -204,10 +218,17 @@ int main(int argc, char *argv[])
             // read) and collapsed again: the rows as the user sees them come
             // after that.
             MasterDetailModel *model = screen->gridModel();
-            if (countText.isEmpty() || model->rowCount() == 0 || !model->loadedMasterRows().contains(0))
+            if (countText.isEmpty() || model->rowCount() == 0)
                 return;
+            if (!model->loadedMasterRows().contains(0)) {
+                if (unfittedMs < 0)
+                    unfittedMs = mainClock.elapsed();
+                return;
+            }
             firstPaintMs = mainClock.elapsed();
             sinceExecMs = msSinceExec();
+            shownMs = showing.elapsed();
+            rowsRead = static_cast<RowWindow &>(*screen->dstgrid().model()).pagesHeld() * RowWindow::PageRows;
             if (!expanding) {
                 QTimer::singleShot(0, &app, &QApplication::quit);
                 return;
@@ -242,6 +263,7 @@ int main(int argc, char *argv[])
         Say(QStringLiteral("timed out"));
         app.exit(3);
     });
+    showing.start();
     host.show();
     const int status = app.exec();
     if (status != 0)
@@ -251,8 +273,10 @@ int main(int argc, char *argv[])
 
     static const QRegularExpression number(QStringLiteral("\\d+"));
     const QString count = number.match(countText).captured(0);
-    std::printf("first_paint_ms=%lld since_exec_ms=%.0f open_ms=%lld count=%s", firstPaintMs, sinceExecMs, openMs,
-                qPrintable(count.isEmpty() ? QStringLiteral("?") : count));
+    std::printf("first_paint_ms=%lld since_exec_ms=%.0f connect_ms=%lld open_ms=%lld shown_ms=%lld unfitted_ms=%lld "
+                "count=%s rows_read=%d",
+                firstPaintMs, sinceExecMs, connectMs, openMs, shownMs, unfittedMs,
+                qPrintable(count.isEmpty() ? QStringLiteral("?") : count), rowsRead);
     if (expandMs >= 0)
         std::printf(" expand_ms=%lld expanded_lines=%d", expandMs, expandedLines);
     std::printf(" peak_rss_mb=%.1f\n", peakRssMb());
