@@ -1,7 +1,10 @@
 // Fills an existing suite database with generated customers and two contact
 // persons each, for the customer-screen benchmark:
 //   orvo_bench_fill --server TARGET [--os-auth] --customers N [--activities-each A]
-//                   [--contracts-each C] [--fees-each F] [--services-each S] [--products-each P] [--seed S]
+//                   [--contracts-each C] [--fees-each F] [--services-each S] [--products-each P]
+//                   [--sales-each D] [--seed S]
+// A sales document has four lines of the products already stored (of a few
+// generated ones when there are none) and totals that are the lines' sum.
 // Products are filed under 60 types (20 on each of three levels), those of a
 // customer under one of the ten first third-level types; every tenth carries
 // a picture of about 200 KB.
@@ -98,6 +101,8 @@ const char *const fallbackSources[] = {"电话营销", "老客户介绍", "展�
 const char *const fallbackStates[] = {"初步接触", "意向客户", "正式签约", "长期合作"};
 const char *const fallbackVocations[] = {"制造业", "批发零售", "信息技术", "建筑工程", "物流运输"};
 const char *const fallbackPositions[] = {"总经理", "副总经理", "采购经理", "财务经理", "销售经理", "技术主管"};
+const char *const fallbackCurrencies[] = {"人民币"};
+const char *const fallbackInvoiceTypes[] = {"普通发票", "增值税专用发票"};
 
 struct City
 {
@@ -109,6 +114,14 @@ struct City
     QString pinyin;
 };
 
+// What a sales line copies of a product.
+struct SoldProduct
+{
+    QString name;
+    QString spec;
+    qint64 cents = 0;
+};
+
 struct Dictionaries
 {
     QStringList types;
@@ -116,6 +129,9 @@ struct Dictionaries
     QStringList states;
     QStringList vocations;
     QStringList positions;
+    QStringList currencies;
+    QStringList invoiceTypes;
+    QList<SoldProduct> products;
     QList<City> cities;
 };
 
@@ -171,6 +187,21 @@ Dictionaries readDictionaries(TdmMain &dm)
     d.vocations
         = readColumn(dm, QStringLiteral("SELECT vocationname FROM vocation ORDER BY idnum"), texts(fallbackVocations));
     d.positions = readColumn(dm, QStringLiteral("SELECT name FROM ocupyinfo ORDER BY idnum"), texts(fallbackPositions));
+    d.currencies = readColumn(dm, QStringLiteral("SELECT coilname FROM coiltype ORDER BY idnum"), texts(fallbackCurrencies));
+    d.invoiceTypes
+        = readColumn(dm, QStringLiteral("SELECT typename FROM invoicetype ORDER BY idnum"), texts(fallbackInvoiceTypes));
+    // Sales lines copy the first thousand products; the prices are kept in cents.
+    QSqlQuery products = dm.exec(QStringLiteral("SELECT prodname, spec, sailprice FROM productinfo "
+                                                "WHERE prodname IS NOT NULL ORDER BY idnum LIMIT 1000"));
+    while (products.next())
+        d.products << SoldProduct{products.value(0).toString(), products.value(1).toString(),
+                                  qRound64(products.value(2).toDouble() * 100)};
+    if (d.products.isEmpty()) {
+        static const char *const kinds[] = {"激光打印机", "交换机", "服务器", "笔记本电脑", "投影机", "路由器"};
+        for (int i = 0; i < 60; ++i)
+            d.products << SoldProduct{QString::fromUtf8(brands[i % 50].text) + QString::fromUtf8(kinds[i % 6]),
+                                      QStringLiteral("M-%1").arg(100 + i * 37), 50000 + qint64(i) * 12345};
+    }
     QSqlQuery cities = dm.exec(
         QStringLiteral("SELECT cityinfo, qh, yb, provice, pym FROM cityinfo WHERE country = ? ORDER BY idnum"),
         {QStringLiteral("中国")});
@@ -393,6 +424,43 @@ public:
                 QString()};
     }
 
+    static constexpr int LinesPerSale = 4;
+
+    // One saleinfo row in table order, and its lines appended to `lines` (six
+    // values each: the line total is the database's). The totals are the
+    // lines' sum.
+    QVariantList sale(const QString &idnum, const QVariantList &customer, const QString &contact,
+                      QList<QVariantList> &lines)
+    {
+        static const char *const subjects[] = {"办公设备采购", "网络设备更新", "耗材补货", "服务器扩容",
+                                               "年度框架采购", "会议室设备",   "门店电脑更新"};
+        static const int discounts[] = {100, 100, 95, 90, 88};
+        const QDate day = QDate::fromString(idnum.left(8), QStringLiteral("yyyyMMdd"));
+        qint64 total = 0; // in 1/10 000 yuan, as the database keeps line totals
+        for (int i = 0; i < LinesPerSale; ++i) {
+            const SoldProduct &product = pick(m_d.products);
+            const int num = 1 + int(m_random.bounded(20));
+            const int zh = pick(discounts);
+            total += product.cents * num * zh;
+            lines << QVariantList{idnum, product.name, product.spec, money(product.cents * 100), num, zh};
+        }
+        const bool done = m_random.bounded(3) != 0;
+        return {idnum,
+                customer.at(2).toString() + QString::fromUtf8(pick(subjects)),
+                customer.at(1),
+                contact,
+                day.startOfDay(),
+                done ? 1 : 0,
+                // Most business is in the first currency (人民币 in the delivered dictionary).
+                m_random.bounded(10) ? m_d.currencies.first() : pick(m_d.currencies),
+                pick(m_d.invoiceTypes),
+                money(total),
+                money(done ? total : total * 3 / 10),
+                money(done ? total : 0),
+                QString::fromUtf8(pick(surnames).text) + QString::fromUtf8(pick(givenNames).text),
+                done ? QStringLiteral("款到发货") : QString()};
+    }
+
     // One productinfo row in table order.
     QVariantList product(const QString &idnum, const QString &type, const QVariant &picture)
     {
@@ -427,6 +495,12 @@ private:
     const T &pick(const T (&list)[N])
     {
         return list[m_random.bounded(quint32(N))];
+    }
+
+    // 1/10 000 yuan as decimal text.
+    static QString money(qint64 units)
+    {
+        return QStringLiteral("%1.%2").arg(units / 10000).arg(units % 10000, 4, 10, QLatin1Char('0'));
     }
 
     QString digits(int count, bool nonZeroFirst)
@@ -464,6 +538,13 @@ public:
 
     void run(const QList<QVariantList> &rows)
     {
+        // Both engines limit the values of one statement (SQLite to 32 766).
+        const qsizetype most = qMax(1, MaxValues / m_columns);
+        if (rows.size() > most) {
+            for (qsizetype first = 0; first < rows.size(); first += most)
+                run(rows.mid(first, most));
+            return;
+        }
         if (rows.isEmpty())
             return;
         if (rows.size() != m_preparedRows) {
@@ -486,6 +567,8 @@ public:
     }
 
 private:
+    static constexpr int MaxValues = 30000;
+
     TdmMain &m_dm;
     QString m_table;
     int m_columns;
@@ -547,7 +630,8 @@ constexpr int ContactsPerCustomer = 2;
 int usage()
 {
     bench::Say(QStringLiteral("usage: orvo_bench_fill --server TARGET [--os-auth] --customers N [--activities-each A] "
-                              "[--contracts-each C] [--fees-each F] [--seed S]\n"
+                              "[--contracts-each C] [--fees-each F] [--services-each S] [--products-each P] "
+                              "[--sales-each D] [--seed S]\n"
                        "without --os-auth, \"login=...\" and \"password=...\" lines are read from standard input"));
     return 2;
 }
@@ -582,6 +666,9 @@ int main(int argc, char *argv[])
         = bench::OptionValue(arguments, QStringLiteral("--products-each"), QStringLiteral("0")).toInt(&ok);
     if (!ok || productsEach < 0)
         return usage();
+    const int salesEach = bench::OptionValue(arguments, QStringLiteral("--sales-each"), QStringLiteral("0")).toInt(&ok);
+    if (!ok || salesEach < 0)
+        return usage();
     const bench::BenchTarget target = bench::ReadBenchTarget(arguments);
     if (!target.error.isEmpty()) {
         bench::Say(target.error);
@@ -610,6 +697,7 @@ int main(int argc, char *argv[])
         qint64 lastFee = maxNumericKey(dm, QStringLiteral("SELECT idnum FROM fareinfo"));
         qint64 lastService = maxNumericKey(dm, QStringLiteral("SELECT idnum FROM serviceinfo"));
         qint64 lastProduct = maxNumericKey(dm, QStringLiteral("SELECT idnum FROM productinfo"));
+        qint64 lastSale = maxNumericKey(dm, QStringLiteral("SELECT idnum FROM saleinfo"));
         const QByteArray picture = productsEach > 0 ? benchPicture() : QByteArray();
         if (productsEach > 0 && maxNumericKey(dm, QStringLiteral("SELECT idnum FROM prodtype")) == 0)
             BatchInsert(dm, QStringLiteral("prodtype"), 4).run(productTypes());
@@ -620,6 +708,8 @@ int main(int argc, char *argv[])
         BatchInsert feeInsert(dm, QStringLiteral("fareinfo"), 11);
         BatchInsert serviceInsert(dm, QStringLiteral("serviceinfo"), 13);
         BatchInsert productInsert(dm, QStringLiteral("productinfo"), 16);
+        BatchInsert saleInsert(dm, QStringLiteral("saleinfo"), 13);
+        BatchInsert saleLineInsert(dm, QStringLiteral("saleinfodetail"), 6);
         QList<QVariantList> customerRows;
         QList<QVariantList> linkerRows;
         QList<QVariantList> activityRows;
@@ -627,6 +717,8 @@ int main(int argc, char *argv[])
         QList<QVariantList> feeRows;
         QList<QVariantList> serviceRows;
         QList<QVariantList> productRows;
+        QList<QVariantList> saleRows;
+        QList<QVariantList> saleLineRows;
         for (int done = 0; done < customers;) {
             customerRows.clear();
             linkerRows.clear();
@@ -635,6 +727,8 @@ int main(int argc, char *argv[])
             feeRows.clear();
             serviceRows.clear();
             productRows.clear();
+            saleRows.clear();
+            saleLineRows.clear();
             const int chunk = qMin(CustomersPerStatement, customers - done);
             for (int i = 0; i < chunk; ++i) {
                 const QString idnum = QStringLiteral("%1").arg(nextCustomer++, 12, 10, QLatin1Char('0'));
@@ -662,6 +756,10 @@ int main(int argc, char *argv[])
                     lastService = nextDatedKey(lastService);
                     serviceRows << generate.service(QString::number(lastService), customerRows.last(), contact);
                 }
+                for (int d = 0; d < salesEach; ++d) {
+                    lastSale = nextDatedKey(lastSale);
+                    saleRows << generate.sale(QString::number(lastSale), customerRows.last(), contact, saleLineRows);
+                }
                 for (int p = 0; p < productsEach; ++p) {
                     ++lastProduct;
                     productRows << generate.product(QStringLiteral("%1").arg(lastProduct, 12, 10, QLatin1Char('0')),
@@ -676,6 +774,8 @@ int main(int argc, char *argv[])
             feeInsert.run(feeRows);
             serviceInsert.run(serviceRows);
             productInsert.run(productRows);
+            saleInsert.run(saleRows);
+            saleLineInsert.run(saleLineRows);
             done += chunk;
         }
         transaction.commit();
@@ -698,14 +798,15 @@ int main(int argc, char *argv[])
             dm.exec(QStringLiteral("ANALYZE"));
             dm.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         } else {
-            dm.exec(QStringLiteral("VACUUM ANALYZE custerminfo, linker, cactive, contractinfo, fareinfo, serviceinfo, productinfo, prodtype"));
+            dm.exec(QStringLiteral("VACUUM ANALYZE custerminfo, linker, cactive, contractinfo, fareinfo, serviceinfo, productinfo, prodtype, saleinfo, saleinfodetail"));
         }
     } catch (const DbError &error) {
         bench::Say(QStringLiteral("warning: statistics not refreshed: %1").arg(error.serverText()));
     }
-    std::printf("customers=%d contacts=%d activities=%d contracts=%d fees=%d services=%d products=%d fill_ms=%lld "
-                "analyze_ms=%lld\n",
+    std::printf("customers=%d contacts=%d activities=%d contracts=%d fees=%d services=%d products=%d sales=%d "
+                "sale_lines=%d fill_ms=%lld analyze_ms=%lld\n",
                 customers, customers * ContactsPerCustomer, customers * activitiesEach, customers * contractsEach,
-                customers * feesEach, customers * servicesEach, customers * productsEach, insertMs, clock.elapsed());
+                customers * feesEach, customers * servicesEach, customers * productsEach, customers * salesEach,
+                customers * salesEach * Generator::LinesPerSale, insertMs, clock.elapsed());
     return 0;
 }
