@@ -9,6 +9,7 @@
 #include "common/grid/treeplace.h"
 #include "common/ui/messageseam.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTreeView>
 
@@ -59,6 +60,9 @@ namespace orvo {
 
 void FitTreeColumns(QTreeView &view, int widest)
 {
+    // The rows on screen only: measuring further would read pages of a
+    // windowed list that nobody has looked at yet.
+    view.header()->setResizeContentsPrecision(0);
     for (int column = 0; column < view.model()->columnCount(); ++column) {
         if (view.isColumnHidden(column))
             continue;

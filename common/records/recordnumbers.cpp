@@ -61,10 +61,14 @@ void fixedWidth(TDataSet &scratch, QString &number, Series series, const QString
 // whatever was stored on the days before.
 void dated(TDataSet &scratch, QString &number, Series series, const QString &table, const QDate &today)
 {
+    // A range of the key, not LIKE, so that the index finds the day's last
+    // number at once however many the day has.
     const QString prefix = today.toString(QStringLiteral("yyyyMMdd"));
-    const QVariant max = readMax(scratch, series,
-                                 QStringLiteral("SELECT MAX(idnum) AS MaxID FROM %1 WHERE idnum LIKE ?").arg(table),
-                                 {prefix + QLatin1Char('%')});
+    const QString nextPrefix = today.addDays(1).toString(QStringLiteral("yyyyMMdd"));
+    const QVariant max = readMax(
+        scratch, series,
+        QStringLiteral("SELECT MAX(idnum) AS MaxID FROM %1 WHERE idnum >= ? AND idnum < ?").arg(table),
+        {prefix, nextPrefix});
     number = NextDatedNumber(max, today);
 }
 

@@ -28,13 +28,21 @@ QVariantList headerValues(const SaleHeader &h)
 }
 
 // The line total is the database's (a generated column): never written.
+// Several lines go in one statement, in their order, so that a long
+// document costs a few round trips to the server, not one for each line.
 void insertLines(TdmMain &dm, const QString &idnum, const QList<SaleLine> &lines)
 {
-    const QString sql = InsertStatement(QStringLiteral("saleinfodetail"),
-                                        {"idnum", "prodname", "prodtype", "price", "num", "zh"});
-    for (const SaleLine &line : lines)
-        dm.exec(sql, {idnum, BindText(line.prodname), BindText(line.prodtype), BindMoney(line.price), line.num,
-                      line.zh});
+    constexpr int LinesPerStatement = 100;
+    const QString head = QStringLiteral("INSERT INTO saleinfodetail (idnum, prodname, prodtype, price, num, zh) VALUES ");
+    const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?)");
+    for (qsizetype first = 0; first < lines.size(); first += LinesPerStatement) {
+        const QList<SaleLine> chunk = lines.mid(first, LinesPerStatement);
+        QVariantList values;
+        for (const SaleLine &line : chunk)
+            values << idnum << BindText(line.prodname) << BindText(line.prodtype) << BindMoney(line.price) << line.num
+                   << line.zh;
+        dm.exec(head + QStringList(chunk.size(), row).join(QStringLiteral(", ")), values);
+    }
 }
 
 // Lines have no key of their own, so a change of one of two equal lines
