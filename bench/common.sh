@@ -44,6 +44,38 @@ spread() {
     echo "${sorted[0]} / $(median "$@") / ${sorted[-1]}"
 }
 
+# A command's wall milliseconds, its output discarded; fails with the command.
+timed() { # command...
+    local start
+    start=$(now_ms)
+    if ! "$@" >/dev/null; then
+        echo "failed: $*" >&2
+        return 1
+    fi
+    echo $(($(now_ms) - start))
+}
+
+# A bench program on the engine's bench database, logged in as its owner.
+bench_program() { # program engine options...
+    local program="$1" engine="$2"
+    shift 2
+    if [ "$engine" = sqlite ]; then
+        "$bin/$program" --server "$sqlite_db" --os-auth "$@" </dev/null
+    else
+        printf 'login=postgres\npassword=%s\n' "$PG_PRIVATE_PASSWORD" |
+            "$bin/$program" --server "$pg_server" "$@"
+    fi
+}
+
+# The engine's own client running one statement (or several, ";"-separated).
+client() { # engine statement
+    if [ "$1" = sqlite ]; then
+        sqlite3 "$sqlite_db" "$2;"
+    else
+        psql -X -h 127.0.0.1 -p "$PG_PRIVATE_PORT" -U postgres -d orvo -c "$2"
+    fi
+}
+
 # One figure "key=value" of a line of a bench program.
 figure() {
     sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$2"

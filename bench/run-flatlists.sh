@@ -40,32 +40,7 @@ click_type=001001001
 clicked="select idnum, prodname, typename, spec, unit, sailprice, batchprice, coatprice, pym, performence, factory, agneter1, agneter2, agneter3, bz, type from productinfo_view where type = '$click_type' order by idnum"
 
 program() { # engine options...
-    local engine="$1"
-    shift
-    if [ "$engine" = sqlite ]; then
-        "$bin/orvo_bench_flatlists" --server "$sqlite_db" --os-auth "$@" </dev/null
-    else
-        printf 'login=postgres\npassword=%s\n' "$PG_PRIVATE_PASSWORD" |
-            "$bin/orvo_bench_flatlists" --server "$pg_server" "$@"
-    fi
-}
-
-client() { # engine statement
-    if [ "$1" = sqlite ]; then
-        sqlite3 "$sqlite_db" "$2;"
-    else
-        psql -X -h 127.0.0.1 -p "$PG_PRIVATE_PORT" -U postgres -d orvo -c "$2"
-    fi
-}
-
-timed() { # command... ; prints wall milliseconds, fails with the command
-    local start
-    start=$(now_ms)
-    if ! "$@" >/dev/null; then
-        echo "failed: $*" >&2
-        return 1
-    fi
-    echo $(($(now_ms) - start))
+    bench_program orvo_bench_flatlists "$@"
 }
 
 results="$work/results.txt"

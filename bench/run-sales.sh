@@ -32,22 +32,7 @@ source bench/common.sh
 listing="select * from (select * from saleinfo order by idnum desc limit 1000) newest order by idnum"
 
 program() { # engine options...
-    local engine="$1"
-    shift
-    if [ "$engine" = sqlite ]; then
-        "$bin/orvo_bench_sales" --server "$sqlite_db" --os-auth "$@" </dev/null
-    else
-        printf 'login=postgres\npassword=%s\n' "$PG_PRIVATE_PASSWORD" |
-            "$bin/orvo_bench_sales" --server "$pg_server" "$@"
-    fi
-}
-
-client() { # engine statement
-    if [ "$1" = sqlite ]; then
-        sqlite3 "$sqlite_db" "$2;"
-    else
-        psql -X -h 127.0.0.1 -p "$PG_PRIVATE_PORT" -U postgres -d orvo -c "$2"
-    fi
+    bench_program orvo_bench_sales "$@"
 }
 
 # Each statement of the file on its own, as the client runs a script.
@@ -57,16 +42,6 @@ client_file() { # engine file
     else
         psql -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$PG_PRIVATE_PORT" -U postgres -d orvo -f "$2"
     fi
-}
-
-timed() { # command... ; prints wall milliseconds, fails with the command
-    local start
-    start=$(now_ms)
-    if ! "$@" >/dev/null; then
-        echo "failed: $*" >&2
-        return 1
-    fi
-    echo $(($(now_ms) - start))
 }
 
 results="$work/results.txt"
