@@ -192,7 +192,8 @@ void Tfrmnewsail::fillFrom(const QSqlRecord &header)
     // A stored total other than the lines' sum was typed: it is kept.
     m_totalTyped = amount("allm").has_value() && amount("allm") != std::optional<Money>(LinesTotal(stored));
     m_lines->setLines(stored);
-    edtall->setValue(amount("allm"));
+    if (m_totalTyped)
+        edtall->setValue(amount("allm"));
 }
 
 void Tfrmnewsail::linesChanged()
