@@ -118,7 +118,7 @@ struct City
 struct SoldProduct
 {
     QString name;
-    QString spec;
+    QString specification; // the product's model and size, as stored
     qint64 cents = 0;
 };
 
@@ -442,7 +442,7 @@ public:
             const int num = 1 + int(m_random.bounded(20));
             const int zh = pick(discounts);
             total += product.cents * num * zh;
-            lines << QVariantList{idnum, product.name, product.spec, money(product.cents * 100), num, zh};
+            lines << QVariantList{idnum, product.name, product.specification, money(product.cents * 100), num, zh};
         }
         const bool done = m_random.bounded(3) != 0;
         return {idnum,
