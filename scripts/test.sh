@@ -6,8 +6,13 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 
 source scripts/pg-private.sh
+# A second server first: the backup test restores its dump there.
 pg_private_start
-trap pg_private_stop EXIT
+RESTORE_DIR="$PG_PRIVATE_DIR"
+export ORVO_TEST_PG_RESTORE_PORT="$PG_PRIVATE_PORT"
+export ORVO_TEST_PG_RESTORE_PASSWORD="$PG_PRIVATE_PASSWORD"
+pg_private_start
+trap 'pg_private_stop; PG_PRIVATE_DIR="$RESTORE_DIR" pg_private_stop' EXIT
 
 export ORVO_TEST_PG_HOST=127.0.0.1
 export ORVO_TEST_PG_PORT="$PG_PRIVATE_PORT"

@@ -268,6 +268,9 @@ void Tfrmemployee::linkPhoto(const QString &file)
         case ImageStored::NotAnImage:
             context().messages.ShowInfo(QStringLiteral("所选文件不是图片，不能作为照片！"));
             return;
+        case ImageStored::TooLarge:
+            context().messages.ShowInfo(ImageTooLargeText());
+            return;
         case ImageStored::Unreadable:
         case ImageStored::RowGone:
             context().messages.ShowInfo(failed);

@@ -19,10 +19,14 @@ namespace orvo::admin {
 
 namespace {
 
-const QString BackupFailed = QStringLiteral("没有选择正确的共享目录或者共享目录的权限不够！");
+const QString LogInFirst = QStringLiteral("请先登录！");
 
 void backup(TMainFrame &main, QPointer<Tfrmbackinfo> &dialog)
 {
+    if (!main.permissions().loggedIn()) {
+        main.messages().ShowMessage(LogInFirst);
+        return;
+    }
     // A cancelled dialog is kept and shown again with what was typed.
     if (!dialog)
         dialog = new Tfrmbackinfo(main.messages(), &main);
@@ -49,6 +53,10 @@ void options(TMainFrame &main)
 
 bool RunBackup(TdmMain &dm, MessageSeam &messages, const QString &folder, const QString &name)
 {
+    if (!dm.isOpen()) {
+        messages.ShowMessage(LogInFirst);
+        return false;
+    }
     const QString path = QDir(folder).filePath(name);
     bool replace = false;
     if (IsPlainFileName(name) && QFileInfo::exists(path)) {
@@ -62,7 +70,7 @@ bool RunBackup(TdmMain &dm, MessageSeam &messages, const QString &folder, const 
     } catch (const BackupError &error) {
         QApplication::restoreOverrideCursor();
         qWarning("backup not written: %s", error.what());
-        messages.ShowMessage(BackupFailed);
+        messages.ShowMessage(error.userText());
         return false;
     }
     QApplication::restoreOverrideCursor();

@@ -15,8 +15,9 @@ namespace orvo::admin {
 void RegisterAdminTools(TMainFrame &main);
 
 // "备份数据库" after the dialog: backs up into folder/name, asking before an
-// existing file is replaced. True when the backup was written; every failure
-// is reported with the documented message.
+// existing file is replaced. True when the backup was written; a failure is
+// reported with its cause: the folder, a full disk, no login, a login that
+// may not back up the server, a copy that did not hold every row.
 bool RunBackup(TdmMain &dm, MessageSeam &messages, const QString &folder, const QString &name);
 
 } // namespace orvo::admin

@@ -73,6 +73,51 @@ bool DbError::isStillReferenced() const
            || m_serverText.contains(QLatin1String("FOREIGN KEY constraint failed"));
 }
 
+bool DbError::isLockedElsewhere() const
+{
+    // PostgreSQL: 55P03 lock_not_available (lock_timeout); SQLite: SQLITE_BUSY
+    // once the busy timeout is over.
+    return m_nativeCode == QLatin1String("55P03") || m_nativeCode == QLatin1String("5")
+           || m_serverText.contains(QLatin1String("database is locked"));
+}
+
+bool DbError::isTimedOut() const
+{
+    // PostgreSQL: 57014 query_canceled; the clients cancel nothing themselves,
+    // so it is the statement timeout.
+    return m_nativeCode == QLatin1String("57014");
+}
+
+bool DbError::isControlCharacter() const
+{
+    // 22021 character_not_in_repertoire: what PostgreSQL says of a NUL.
+    return m_nativeCode == QLatin1String("22021");
+}
+
+bool HasControlCharacter(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            return true;
+    }
+    return false;
+}
+
+QString LockedText()
+{
+    return QStringLiteral("数据正被其他用户锁定，请稍后重试！");
+}
+
+QString TimedOutText()
+{
+    return QStringLiteral("数据库操作超时，请稍后重试！");
+}
+
+QString ControlCharacterText()
+{
+    return QStringLiteral("输入的内容含有不能保存的控制字符，请删除后重试！");
+}
+
 QString InUseText()
 {
     return QStringLiteral("不能删除当前的纪录，因为当前的纪录正在被其它数据引用！");
@@ -96,6 +141,12 @@ QString RefusalText(const DbError &error, const QString &documentedText, const Q
         return TooLongText();
     if (error.isUniqueViolation())
         return duplicateText;
+    if (error.isLockedElsewhere())
+        return LockedText();
+    if (error.isTimedOut())
+        return TimedOutText();
+    if (error.isControlCharacter())
+        return ControlCharacterText();
     if (!documentedText.isEmpty())
         return documentedText;
     return error.isStillReferenced() ? InUseText() : error.serverText();

@@ -31,6 +31,12 @@ public:
     bool isTooLong() const;
     // A row that other rows still refer to (a foreign key).
     bool isStillReferenced() const;
+    // Another session holds a lock this statement waited for too long, or
+    // the statement ran longer than a session allows.
+    bool isLockedElsewhere() const;
+    bool isTimedOut() const;
+    // A value holding a control character no column keeps.
+    bool isControlCharacter() const;
     // The connection broke; serverText() says so and what became of it.
     bool isConnectionLost() const { return m_connectionLost; }
 
@@ -46,12 +52,23 @@ QString DuplicateKeyText();
 QString TooLongText();
 // What the user is told of a row that cannot go because others refer to it.
 QString InUseText();
+// What the user is told of a lock held elsewhere, a statement that ran too
+// long, and a control character in a value.
+QString LockedText();
+QString TimedOutText();
+QString ControlCharacterText();
+
+// A value the data layer refuses before it reaches the engine: a text with
+// a control character other than tab and line ends (PostgreSQL stores no NUL).
+bool HasControlCharacter(const QString &text);
 
 // What the user is told about a refusal, the one place that decides it: the
 // truth when the connection broke, since "try again later" would not help
 // then; a duplicate key as `duplicateText` (a screen may document its own);
 // a text too long for its column as TooLongText(), since trying again will
-// not make it fit; anything else as the screen's `documentedText`, or, where
+// not make it fit; a lock held elsewhere, a time-out and a control
+// character as what they are, since the screen's text would hide the cause;
+// anything else as the screen's `documentedText`, or, where
 // the screen documents none, a row still referred to as InUseText() and
 // anything else as the server's reason.
 QString RefusalText(const DbError &error, const QString &documentedText = {},

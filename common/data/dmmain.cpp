@@ -33,6 +33,19 @@ QString uniqueConnectionName()
 
 constexpr int SqliteBusyTimeoutMs = 10000;
 constexpr int PostgresConnectTimeoutS = 10;
+// A lock held by another session (a table locked from psql, a row selected
+// FOR UPDATE, the number series' advisory lock) makes a statement fail after
+// a few seconds instead of hanging the window; a statement may run long.
+constexpr const char *PostgresLockTimeout = "5s";
+constexpr const char *PostgresStatementTimeout = "10min";
+
+void refuseControlCharacters(const QVariantList &params)
+{
+    for (const QVariant &value : params) {
+        if (value.typeId() == QMetaType::QString && HasControlCharacter(value.toString()))
+            throw DbError(ControlCharacterText(), QStringLiteral("22021"));
+    }
+}
 
 // A new database file is its owner's alone: it holds every customer and the
 // login hashes. SQLite gives its journal files the same mode.
@@ -179,6 +192,8 @@ void TdmMain::openPostgres()
 void TdmMain::preparePostgresConnection()
 {
     execOnce(QStringLiteral("SET client_min_messages TO warning"), {});
+    execOnce(QStringLiteral("SET lock_timeout = '%1'").arg(QLatin1String(PostgresLockTimeout)), {});
+    execOnce(QStringLiteral("SET statement_timeout = '%1'").arg(QLatin1String(PostgresStatementTimeout)), {});
 }
 
 PGconn *TdmMain::postgresConnection() const
@@ -322,6 +337,7 @@ QSqlQuery TdmMain::execOnce(const QString &statement, const QVariantList &params
         releaseFailedStatements();
         return query;
     }
+    refuseControlCharacters(params);
     if (!query.prepare(sql))
         throw DbError(query.lastError());
     for (const QVariant &value : params)

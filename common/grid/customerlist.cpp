@@ -39,12 +39,17 @@ TDataSet::Statement CustomersVisibleTo(const TDataSet::Statement &statement, con
     return restricted;
 }
 
-void SetUpCustomerList(TDataSet &list, const Permissions &permissions)
+void SetUpCustomerList(TDataSet &list)
 {
     for (const auto &[column, label] : CustomerColumns)
         list.setFieldLabel(QString::fromLatin1(column), QString::fromUtf8(label));
     list.setFieldVisible(QStringLiteral("sq"), false);
     list.setKeyFields({QStringLiteral("idnum")});
+}
+
+void SetUpCustomerList(TDataSet &list, const Permissions &permissions)
+{
+    SetUpCustomerList(list);
     list.setOpenFilter(
         [&permissions](const TDataSet::Statement &statement) { return CustomersVisibleTo(statement, permissions); });
 }

@@ -22,12 +22,22 @@ bool decodes(const QByteArray &bytes)
 
 } // namespace
 
+QString ImageTooLargeText()
+{
+    return QStringLiteral("图片文件超过 %1 MB，不能保存，请先缩小图片！").arg(MaxImageBytes / (1024 * 1024));
+}
+
 ImageStored StoreImageFile(TdmMain &dm, const ImageColumn &where, const QVariant &key, const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return ImageStored::Unreadable;
-    const QByteArray bytes = file.readAll();
+    if (file.size() > MaxImageBytes)
+        return ImageStored::TooLarge;
+    // Read no more than the limit, should the file grow meanwhile.
+    const QByteArray bytes = file.read(MaxImageBytes + 1);
+    if (bytes.size() > MaxImageBytes)
+        return ImageStored::TooLarge;
     if (!decodes(bytes))
         return ImageStored::NotAnImage;
     const RowOutcome outcome

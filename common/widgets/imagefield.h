@@ -18,10 +18,17 @@ struct ImageColumn
     QString column;
 };
 
-enum class ImageStored { Stored, NotAnImage, Unreadable, RowGone };
+enum class ImageStored { Stored, NotAnImage, Unreadable, RowGone, TooLarge };
+
+// The largest picture file stored: every screen that shows the row reads
+// the whole picture again.
+constexpr qint64 MaxImageBytes = 4 * 1024 * 1024;
+// What the user is told of a larger file.
+QString ImageTooLargeText();
 
 // Stores the bytes of an image file into the row with `key`, bound, after
-// checking that they decode as an image. Throws DbError on a refusal.
+// checking its size (before reading it) and that the bytes decode as an
+// image; otherwise the row keeps its picture. Throws DbError on a refusal.
 ImageStored StoreImageFile(TdmMain &dm, const ImageColumn &where, const QVariant &key, const QString &path);
 
 // Removes the picture of the row; false when the row is gone. Throws DbError.

@@ -34,7 +34,7 @@ Tfrmactionman::Tfrmactionman(const ScreenContext &context, QWidget *parent)
 {
     setObjectName(QStringLiteral("Tfrmactionman"));
     setWindowTitle(QStringLiteral("客户活动管理"));
-    SetUpCustomerList(m_dstgrid, m_context.permissions);
+    SetUpCustomerList(m_dstgrid);
     m_dstgrid.setFieldLabel(QStringLiteral("bz"), QStringLiteral("备注"));
     m_dstgrid.setCommandText(AllCustomersStatement);
     // Only the query's field list and statement are used: the grid reads the

@@ -24,8 +24,8 @@ TContractinfoFrm::TContractinfoFrm(const ScreenContext &context, Mode mode, QWid
     , m_mode(mode)
 {
     buildFields();
-    m_customers = new CustomerContactCombos(m_context.dm, m_context.messages, m_context.permissions, cbcusterm,
-                                            cblinker, CustomerContactCombos::Contacts::OfChosenCustomer, this);
+    m_customers = new CustomerContactCombos(m_context.dm, m_context.messages, cbcusterm, cblinker,
+                                            CustomerContactCombos::Contacts::OfChosenCustomer, this);
     dtsign->setValue(QDate::currentDate());
     connect(edtemployee, &EllipsisLineEdit::ellipsisClicked, this, &TContractinfoFrm::btnemployeeClick);
     connect(OKBtn(), &QPushButton::clicked, this, &TContractinfoFrm::OKBtnClick);

@@ -2,7 +2,6 @@
 
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
-#include "common/grid/customerlist.h"
 #include "common/ui/messageseam.h"
 #include "common/widgets/keyedcombo.h"
 
@@ -10,21 +9,17 @@
 
 namespace orvo::crm {
 
-CustomerContactCombos::CustomerContactCombos(TdmMain &dm, MessageSeam &messages, const Permissions &permissions,
-                                             KeyedCombo *customer, KeyedCombo *contact, Contacts contacts,
-                                             QObject *parent)
+CustomerContactCombos::CustomerContactCombos(TdmMain &dm, MessageSeam &messages, KeyedCombo *customer,
+                                             KeyedCombo *contact, Contacts contacts, QObject *parent)
     : QObject(parent)
     , m_dm(dm)
     , m_messages(messages)
-    , m_permissions(permissions)
     , m_customer(customer)
     , m_contact(contact)
     , m_contacts(contacts)
 {
     const auto refused = [this](const DbError &error) { ReportRefusal(m_messages, error); };
-    const TDataSet::Statement customers
-        = CustomersVisibleTo({QStringLiteral("SELECT idnum, custerm FROM custerminfo"), {}}, m_permissions);
-    m_customer->setSource(m_dm, customers.sql, customers.params, refused);
+    m_customer->setSource(m_dm, QStringLiteral("SELECT idnum, custerm FROM custerminfo"), {}, refused);
     // A hundred thousand names are searched, not scrolled: typing any part of
     // a name offers the customers that contain it.
     m_customer->completer()->setCompletionMode(QCompleter::PopupCompletion);
@@ -52,10 +47,8 @@ void CustomerContactCombos::fillContactsOf(const QString &customerNo)
 
 QVariant CustomerContactCombos::firstCustomerNamed(const QString &name)
 {
-    const TDataSet::Statement first = CustomersVisibleTo(
-        {QStringLiteral("SELECT MIN(idnum) FROM custerminfo WHERE custerm = ?"), {name}}, m_permissions);
     try {
-        return m_dm.selectValue(first.sql, first.params);
+        return m_dm.selectValue(QStringLiteral("SELECT MIN(idnum) FROM custerminfo WHERE custerm = ?"), {name});
     } catch (const DbError &error) {
         ReportRefusal(m_messages, error);
         return {};

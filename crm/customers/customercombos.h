@@ -1,7 +1,5 @@
 #pragma once
 
-#include "common/frame/permissions.h"
-
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -17,8 +15,8 @@ namespace orvo::crm {
 // The customer and contact-person drop-downs of a dialog that picks a
 // customer and then one of its contact persons; both accept typing, and the
 // customer list offers every name containing what is typed. The customers
-// are read once, when first needed, with their numbers kept per item, and
-// follow the customer screen's rule (without 1903011 only published ones).
+// are read once, when first needed, with their numbers kept per item; every
+// customer is offered.
 // The contact list is either the chosen customer's, read again whenever
 // another customer is chosen, or every customer's contact persons. Typed
 // contact text is never cleared.
@@ -28,8 +26,8 @@ class CustomerContactCombos : public QObject
 public:
     enum class Contacts { OfChosenCustomer, OfEveryCustomer };
 
-    CustomerContactCombos(TdmMain &dm, MessageSeam &messages, const Permissions &permissions, KeyedCombo *customer,
-                          KeyedCombo *contact, Contacts contacts, QObject *parent = nullptr);
+    CustomerContactCombos(TdmMain &dm, MessageSeam &messages, KeyedCombo *customer, KeyedCombo *contact,
+                          Contacts contacts, QObject *parent = nullptr);
 
     // A stored customer name: the first customer of that name is the one
     // shown (and its contact persons offered); a name no longer listed stays
@@ -48,7 +46,6 @@ private:
 
     TdmMain &m_dm;
     MessageSeam &m_messages;
-    Permissions m_permissions;
     KeyedCombo *m_customer;
     KeyedCombo *m_contact;
     Contacts m_contacts;

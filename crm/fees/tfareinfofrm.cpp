@@ -27,8 +27,8 @@ TfareinfoFrm::TfareinfoFrm(const ScreenContext &context, Mode mode, QWidget *par
     , m_mode(mode)
 {
     buildFields();
-    m_customers = new CustomerContactCombos(m_context.dm, m_context.messages, m_context.permissions, CmbCusterm,
-                                            CmbLinker, CustomerContactCombos::Contacts::OfEveryCustomer, this);
+    m_customers = new CustomerContactCombos(m_context.dm, m_context.messages, CmbCusterm, CmbLinker,
+                                            CustomerContactCombos::Contacts::OfEveryCustomer, this);
     fillLists();
     EdtFdate->setValue(QDate::currentDate());
     connect(Edtyg, &EllipsisLineEdit::ellipsisClicked, this, &TfareinfoFrm::EdtygButtonClick);

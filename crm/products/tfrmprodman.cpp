@@ -175,13 +175,14 @@ void Tfrmprodman::btnlinkpicClick()
         return;
     const QString failed = QStringLiteral("链接图片出错，请重试或与系统管理员联系！");
     try {
-        if (StoreImageFile(context().dm, ProductPicture, idnum, file) == ImageStored::Stored) {
+        const ImageStored stored = StoreImageFile(context().dm, ProductPicture, idnum, file);
+        if (stored == ImageStored::Stored) {
             context().messages.ShowInfo(QStringLiteral("链接产品图片成功！"));
             if (m_card)
                 m_card->showCurrent();
             return;
         }
-        context().messages.ShowInfo(failed);
+        context().messages.ShowInfo(stored == ImageStored::TooLarge ? ImageTooLargeText() : failed);
     } catch (const DbError &error) {
         context().messages.ShowInfo(RefusalText(error, failed));
     }

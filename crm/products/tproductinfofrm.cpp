@@ -2,7 +2,6 @@
 
 #include "common/data/codetree.h"
 #include "common/data/dberror.h"
-#include "common/grid/customerlist.h"
 #include "common/ui/messageseam.h"
 #include "common/widgets/codetreecombo.h"
 #include "common/widgets/fieldgrid.h"
@@ -78,10 +77,8 @@ void TProductinfoFrm::fillLists()
         ReportRefusal(m_context.messages, error);
     }
     // Manufacturer and agents are offered the customers' names, read when first needed.
-    const TDataSet::Statement customers
-        = CustomersVisibleTo({QStringLiteral("SELECT idnum, custerm FROM custerminfo"), {}}, m_context.permissions);
     for (KeyedCombo *company : {EdtScCj, EdtA1, EdtA2, EdtA3}) {
-        company->setSource(m_context.dm, customers.sql, customers.params,
+        company->setSource(m_context.dm, QStringLiteral("SELECT idnum, custerm FROM custerminfo"), {},
                            [this](const DbError &error) { ReportRefusal(m_context.messages, error); });
     }
 }

@@ -37,8 +37,8 @@ Tfrmnewsail::Tfrmnewsail(const ScreenContext &context, Mode mode, QWidget *paren
 {
     setObjectName(QStringLiteral("Tfrmnewsail"));
     buildFields();
-    m_customers = new CustomerContactCombos(m_context.dm, m_context.messages, m_context.permissions, edtcusterm,
-                                            edtlink, CustomerContactCombos::Contacts::OfChosenCustomer, this);
+    m_customers = new CustomerContactCombos(m_context.dm, m_context.messages, edtcusterm, edtlink,
+                                            CustomerContactCombos::Contacts::OfChosenCustomer, this);
     fillLists();
     if (m_mode == Add) {
         const QDate today = m_today();

@@ -40,8 +40,8 @@ TServiceFrm::TServiceFrm(const ScreenContext &context, Mode mode, QWidget *paren
     , m_mode(mode)
 {
     buildFields();
-    m_customers = new CustomerContactCombos(m_context.dm, m_context.messages, m_context.permissions, CmbCusterm,
-                                            CmbOp, CustomerContactCombos::Contacts::OfChosenCustomer, this);
+    m_customers = new CustomerContactCombos(m_context.dm, m_context.messages, CmbCusterm, CmbOp,
+                                            CustomerContactCombos::Contacts::OfChosenCustomer, this);
     fillLists();
     EdtFdate->setValue(QDate::currentDate());
     CkFTagClick();

@@ -619,14 +619,14 @@ GO
 
 -- Length without trailing blanks, as the clients expect of LEN.
 CREATE FUNCTION len(s text) RETURNS integer
-LANGUAGE sql IMMUTABLE
+LANGUAGE sql IMMUTABLE SET search_path = public, pg_temp
 AS $$ SELECT length(rtrim(s, ' ')) $$;
 
 GO
 
 -- Local server time with milliseconds; log rows take their time from here.
 CREATE FUNCTION getdate() RETURNS timestamp(3)
-LANGUAGE sql STABLE
+LANGUAGE sql STABLE SET search_path = public, pg_temp
 AS $$ SELECT localtimestamp(3) $$;
 
 GO
@@ -634,8 +634,10 @@ GO
 -- Refuses deleting a row whose value is still copied into other rows.
 -- Arguments: the own column, then pairs of referencing table and column.
 -- Values are copied as text, so a foreign key would also forbid renaming.
+-- The tables are named with their schema: a temporary table of the same name
+-- must not answer for them.
 CREATE FUNCTION refuse_delete_in_use() RETURNS trigger
-LANGUAGE plpgsql
+LANGUAGE plpgsql SET search_path = public, pg_temp
 AS $$
 DECLARE
     v   text := to_jsonb(OLD) ->> TG_ARGV[0];
@@ -646,7 +648,7 @@ BEGIN
         RETURN OLD;
     END IF;
     WHILE i + 1 < TG_NARGS LOOP
-        EXECUTE format('SELECT 1 FROM %I WHERE %I = $1 LIMIT 1', TG_ARGV[i], TG_ARGV[i + 1])
+        EXECUTE format('SELECT 1 FROM public.%I WHERE %I = $1 LIMIT 1', TG_ARGV[i], TG_ARGV[i + 1])
             INTO hit USING v;
         IF hit IS NOT NULL THEN
             RAISE EXCEPTION USING ERRCODE = 'foreign_key_violation',
@@ -752,7 +754,7 @@ GO
 
 -- A department with sub-departments cannot go: they would drop out of the tree.
 CREATE FUNCTION bmjl_refuse_delete_parent() RETURNS trigger
-LANGUAGE plpgsql
+LANGUAGE plpgsql SET search_path = public, pg_temp
 AS $$
 BEGIN
     IF EXISTS (SELECT 1 FROM bmjl
@@ -774,7 +776,7 @@ GO
 
 -- The product screen stores pictures through the view; route the change to the table.
 CREATE FUNCTION productinfo_view_update() RETURNS trigger
-LANGUAGE plpgsql
+LANGUAGE plpgsql SET search_path = public, pg_temp
 AS $$
 BEGIN
     UPDATE productinfo
@@ -800,7 +802,7 @@ GO
 
 -- The employee screen stores photos through the view; route the change to the table.
 CREATE FUNCTION rsxx_view_update() RETURNS trigger
-LANGUAGE plpgsql
+LANGUAGE plpgsql SET search_path = public, pg_temp
 AS $$
 BEGIN
     UPDATE rsxx
@@ -988,8 +990,18 @@ BEGIN
         CREATE ROLE orvo_owner NOLOGIN CREATEROLE;
     EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL;
     END;
+    -- The backup: an administrator's pg_dump takes this role and reads every
+    -- row of every table, personal address books included.
+    BEGIN
+        CREATE ROLE orvo_backup NOLOGIN;
+    EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL;
+    END;
 END
 $body$;
+
+GO
+
+GRANT orvo_backup TO orvo_admins;
 
 GO
 
@@ -1127,6 +1139,11 @@ GRANT INSERT ON czrz, orvo_notices TO orvo_users;
 
 GO
 
+-- No screen writes these: the builder fills them.
+REVOKE INSERT, UPDATE, DELETE ON servicetype, invoicetype, fileinfo FROM orvo_users;
+
+GO
+
 GRANT USAGE ON SEQUENCE orvo_notices_id_seq TO orvo_users;
 
 GO
@@ -1246,11 +1263,30 @@ $body$;
 
 GO
 
+-- Resetting the password of, locking, unlocking or deleting an operator
+-- would hand his codes over: a manager who is not an administrator does it
+-- only to operators whose every code he holds himself.
+CREATE FUNCTION orvo_require_superior_of(p_login text) RETURNS void
+    LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = public, pg_temp
+AS $body$
+BEGIN
+    PERFORM orvo_require_manager_of(p_login);
+    IF NOT orvo_is_admin(session_user)
+       AND EXISTS (SELECT 1 FROM czyqx q WHERE q.czy = p_login AND NOT orvo_holds(q.qxbh)) THEN
+        RAISE EXCEPTION '操作员“%”有您没有的权限，不能修改', p_login USING ERRCODE = 'insufficient_privilege';
+    END IF;
+END
+$body$;
+
+GO
+
 CREATE FUNCTION orvo_require_verifier(p_verifier text) RETURNS void
     LANGUAGE plpgsql IMMUTABLE SET search_path = public, pg_temp
 AS $body$
 BEGIN
-    IF p_verifier IS NOT NULL AND p_verifier NOT LIKE 'SCRAM-SHA-256$%' THEN
+    -- Anything else would be taken as a password in clear and hashed as such.
+    IF p_verifier IS NOT NULL AND p_verifier !~
+           '^SCRAM-SHA-256\$[1-9][0-9]{0,9}:[A-Za-z0-9+/]+={0,2}\$[A-Za-z0-9+/]{43}=:[A-Za-z0-9+/]{43}=$' THEN
         RAISE EXCEPTION '口令只接受 SCRAM 校验值' USING ERRCODE = 'invalid_password';
     END IF;
 END
@@ -1278,7 +1314,7 @@ CREATE FUNCTION orvo_drop_login(p_login text) RETURNS void
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp
 AS $body$
 BEGIN
-    PERFORM orvo_require_manager();
+    PERFORM orvo_require_superior_of(p_login);
     IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = p_login) THEN
         RETURN;
     END IF;
@@ -1296,7 +1332,7 @@ CREATE FUNCTION orvo_set_password(p_login text, p_verifier text) RETURNS void
 AS $body$
 BEGIN
     IF p_login IS DISTINCT FROM session_user THEN
-        PERFORM orvo_require_manager_of(p_login);
+        PERFORM orvo_require_superior_of(p_login);
     END IF;
     PERFORM orvo_require_verifier(p_verifier);
     IF NOT orvo_is_operator_login(p_login) THEN
@@ -1342,7 +1378,7 @@ CREATE FUNCTION orvo_delete_operator(p_czy text) RETURNS void
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp
 AS $body$
 BEGIN
-    PERFORM orvo_require_manager_of(p_czy);
+    PERFORM orvo_require_superior_of(p_czy);
     DELETE FROM czyqx WHERE czy = p_czy;
     DELETE FROM czyjl WHERE czy = p_czy;
 END
@@ -1354,7 +1390,7 @@ CREATE FUNCTION orvo_set_operator_valid(p_czy text, p_valid integer) RETURNS voi
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp
 AS $body$
 BEGIN
-    PERFORM orvo_require_manager_of(p_czy);
+    PERFORM orvo_require_superior_of(p_czy);
     UPDATE czyjl SET sfyx = p_valid WHERE czy = p_czy;
     IF NOT FOUND THEN
         RAISE EXCEPTION '操作员“%”不存在', p_czy USING ERRCODE = 'no_data_found';
@@ -1450,8 +1486,11 @@ CREATE FUNCTION orvo_stamp_notice() RETURNS trigger
     LANGUAGE plpgsql SET search_path = public, pg_temp
 AS $body$
 BEGIN
+    -- The number is the server's too: a number chosen ahead of the sequence
+    -- would make the next notices fail, the largest one end every reader's.
     IF orvo_writes_as_itself() THEN
         NEW.sender := session_user;
+        NEW.id := nextval('public.orvo_notices_id_seq');
     END IF;
     NEW.sent := localtimestamp(3);
     RETURN NEW;
@@ -1565,28 +1604,76 @@ $body$;
 
 GO
 
--- Customers that are not public are seen only with 1903011, whatever the
--- statement. The sub-select asks once per statement, not once per row.
-ALTER TABLE custerminfo ENABLE ROW LEVEL SECURITY;
+-- A sale's lines go with their document: 1908001 alone writes only the lines
+-- of documents made in the same transaction; the lines of any other document
+-- need its modify code (1908002) or, to delete them, its delete code (1908003).
+CREATE FUNCTION saleinfodetail_check_documents() RETURNS trigger
+    LANGUAGE plpgsql SET search_path = public, pg_temp
+AS $body$
+DECLARE
+    v_codes text[] := CASE WHEN TG_OP = 'DELETE' THEN ARRAY['1908002', '1908003'] ELSE ARRAY['1908002'] END;
+    v_older boolean;
+BEGIN
+    IF current_user = 'orvo_owner' OR orvo_holds_any(v_codes) THEN
+        RETURN NULL;
+    END IF;
+    -- A row's xmin is the transaction that wrote it; this one's is txid_current().
+    IF TG_OP = 'INSERT' THEN
+        SELECT EXISTS (SELECT 1 FROM new_lines n LEFT JOIN public.saleinfo s ON s.idnum = n.idnum
+                        WHERE s.idnum IS NULL OR s.xmin::text::bigint <> txid_current() % 4294967296)
+          INTO v_older;
+    ELSIF TG_OP = 'UPDATE' THEN
+        SELECT EXISTS (SELECT 1 FROM (SELECT idnum FROM new_lines UNION SELECT idnum FROM old_lines) n
+                         LEFT JOIN public.saleinfo s ON s.idnum = n.idnum
+                        WHERE s.idnum IS NULL OR s.xmin::text::bigint <> txid_current() % 4294967296)
+          INTO v_older;
+    ELSE
+        SELECT EXISTS (SELECT 1 FROM old_lines n LEFT JOIN public.saleinfo s ON s.idnum = n.idnum
+                        WHERE s.idnum IS NULL OR s.xmin::text::bigint <> txid_current() % 4294967296)
+          INTO v_older;
+    END IF;
+    IF v_older THEN
+        RAISE EXCEPTION '没有执行该操作的权限（%）', array_to_string(v_codes, '/')
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    RETURN NULL;
+END
+$body$;
 
 GO
 
-CREATE POLICY custerminfo_seen ON custerminfo FOR SELECT
-    USING (sq = '公开' OR (SELECT orvo_holds('1903011')));
+CREATE TRIGGER saleinfodetail_documents_insert AFTER INSERT ON saleinfodetail
+REFERENCING NEW TABLE AS new_lines
+FOR EACH STATEMENT EXECUTE FUNCTION saleinfodetail_check_documents();
 
 GO
 
-CREATE POLICY custerminfo_changed ON custerminfo FOR UPDATE
-    USING (sq = '公开' OR (SELECT orvo_holds('1903011'))) WITH CHECK (true);
+CREATE TRIGGER saleinfodetail_documents_update AFTER UPDATE ON saleinfodetail
+REFERENCING OLD TABLE AS old_lines NEW TABLE AS new_lines
+FOR EACH STATEMENT EXECUTE FUNCTION saleinfodetail_check_documents();
 
 GO
 
-CREATE POLICY custerminfo_deleted ON custerminfo FOR DELETE
-    USING (sq = '公开' OR (SELECT orvo_holds('1903011')));
+CREATE TRIGGER saleinfodetail_documents_delete AFTER DELETE ON saleinfodetail
+REFERENCING OLD TABLE AS old_lines
+FOR EACH STATEMENT EXECUTE FUNCTION saleinfodetail_check_documents();
 
 GO
 
-CREATE POLICY custerminfo_added ON custerminfo FOR INSERT WITH CHECK (true);
+-- Account data is read and written with 1903007 (its dialog) or as an
+-- administrator; deleting a customer through deletecust takes its row along.
+-- Customers themselves are not hidden: every documented screen but the
+-- customer screen lists all of them, and that screen filters on its own.
+ALTER TABLE countinfo ENABLE ROW LEVEL SECURITY;
+
+GO
+
+CREATE POLICY countinfo_holders ON countinfo
+    USING ((SELECT orvo_holds('1903007'))) WITH CHECK ((SELECT orvo_holds('1903007')));
+
+GO
+
+CREATE POLICY countinfo_routines ON countinfo TO orvo_owner USING (true);
 
 GO
 
@@ -1685,7 +1772,7 @@ BEGIN
     FOREACH f IN ARRAY ARRAY[
         'orvo_is_admin(text)', 'orvo_holds_any(text[])', 'orvo_holds(text)', 'orvo_require_any(text[])',
         'orvo_may_manage_logins()', 'orvo_is_operator_login(text)', 'orvo_require_manager()',
-        'orvo_require_manager_of(text)', 'orvo_add_login(text, text)', 'orvo_drop_login(text)',
+        'orvo_require_manager_of(text)', 'orvo_require_superior_of(text)', 'orvo_add_login(text, text)', 'orvo_drop_login(text)',
         'orvo_set_password(text, text)', 'orvo_make_admin(text)', 'orvo_add_operator(text, text)',
         'orvo_delete_operator(text)', 'orvo_set_operator_valid(text, integer)',
         'orvo_set_grant(text, text, boolean)', 'orvo_writes_as_itself()', 'orvo_clear_log(text, timestamp, timestamp, text, text, text)',
@@ -1704,5 +1791,53 @@ REVOKE EXECUTE ON ALL FUNCTIONS IN SCHEMA public FROM PUBLIC;
 GO
 
 GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA public TO orvo_users, orvo_owner;
+
+GO
+
+-- The backup role reads every row of every table; only an administrator may
+-- take it (pg_dump --role), and the policies ask for it by name, so an
+-- administrator's own sessions keep the personal books apart.
+DO $body$
+DECLARE
+    t text;
+BEGIN
+    FOREACH t IN ARRAY ARRAY['countinfo', 'czrz', 'lxrz', 'lxrlb', 'txl'] LOOP
+        EXECUTE format('CREATE POLICY %I ON public.%I FOR SELECT USING (current_user = ''orvo_backup'')',
+                       t || '_backup', t);
+    END LOOP;
+END
+$body$;
+
+GO
+
+GRANT USAGE ON SCHEMA public TO orvo_backup;
+
+GO
+
+GRANT SELECT ON ALL TABLES IN SCHEMA public TO orvo_backup;
+
+GO
+
+GRANT SELECT ON ALL SEQUENCES IN SCHEMA public TO orvo_backup;
+
+GO
+
+-- The policies it passes through call the suite's functions.
+GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA public TO orvo_backup;
+
+GO
+
+-- The suite keeps no large objects; operators make none. Only the owner of
+-- the server's catalog may revoke this, so a builder who is no superuser
+-- leaves it as the server has it.
+DO $body$
+BEGIN
+    REVOKE EXECUTE ON FUNCTION pg_catalog.lo_create(oid), pg_catalog.lo_creat(integer),
+        pg_catalog.lo_from_bytea(oid, bytea), pg_catalog.lo_import(text), pg_catalog.lo_import(text, oid)
+        FROM PUBLIC;
+EXCEPTION WHEN insufficient_privilege THEN
+    RAISE NOTICE 'large objects: creating them stays open';
+END
+$body$;
 
 GO

@@ -2,6 +2,7 @@
 // restores to an equal database, backups that fail and leave nothing behind,
 // the storage chart's three figures and its one error report, and reminder
 // options that survive a restart.
+#include "admin/tools/backupcommand.h"
 #include "admin/tools/databasebackup.h"
 #include "admin/tools/storagefigures.h"
 #include "admin/tools/tfrmbackinfo.h"
@@ -17,6 +18,7 @@
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdatabase.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -39,14 +41,46 @@ using namespace orvo::admin;
 namespace {
 
 const QString BackupFailed = QStringLiteral("没有选择正确的共享目录或者共享目录的权限不够！");
+const QString NotAdministrator = QStringLiteral("只有系统管理员可以备份服务器上的数据库！");
+const QString DiskFull = QStringLiteral("磁盘空间不足，数据库没有备份！");
+
+// A login of the server for this run (logins belong to the whole server).
+QString serverLogin(const char *base)
+{
+    return QString::fromLatin1(base) + QString::number(QCoreApplication::applicationPid() % 100000);
+}
+
+// The server a dump is restored on: a second one when the run has it
+// (ORVO_TEST_PG_RESTORE_PORT), else a new database of the same server.
+ConnectionParams restoreServer(const QString &database)
+{
+    ConnectionParams params = test::PostgresAdminParams(database);
+    const QByteArray port = qgetenv("ORVO_TEST_PG_RESTORE_PORT");
+    if (!port.isEmpty()) {
+        params.port = port.toInt();
+        params.password = QString::fromLocal8Bit(qgetenv("ORVO_TEST_PG_RESTORE_PASSWORD"));
+    }
+    return params;
+}
+
+QProcessEnvironment toolEnvironment(const ConnectionParams &params)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PGHOST"), params.host);
+    environment.insert(QStringLiteral("PGPORT"), QString::number(params.port));
+    environment.insert(QStringLiteral("PGUSER"), params.user);
+    environment.insert(QStringLiteral("PGPASSWORD"), params.password);
+    return environment;
+}
 
 // Rows for the tables the demo company leaves empty.
 const char *const MoreRows[] = {
     "INSERT INTO czrz VALUES ('sa', 'pc', '2026-01-02T03:04:05.678', '登录')",
     "INSERT INTO fileinfo (filename, filesize) VALUES ('合同.pdf', 123456)",
-    "INSERT INTO lxrz (lxrzbh, lxrzmc, syrbh) VALUES (1, '朋友', 'sa')",
-    "INSERT INTO lxrlb (lxrlbbh, lxrlbmc, lxrzbh) VALUES (1, '同学', 1)",
-    "INSERT INTO txl (lxrbh, xm, lxrlbbh) VALUES (1, '张三', 1)",
+    // Two operators' personal books and the shared one.
+    "INSERT INTO lxrz (lxrzbh, lxrzmc, syrbh) VALUES (1, '朋友', '00000001'), (2, '客户', '00000002'), (3, '公用', '')",
+    "INSERT INTO lxrlb (lxrlbbh, lxrlbmc, lxrzbh) VALUES (1, '同学', 1), (2, '老客户', 2), (3, '单位', 3)",
+    "INSERT INTO txl (lxrbh, xm, lxrlbbh) VALUES (1, '张三', 1), (2, '李四', 2), (3, '王五', 3)",
     "INSERT INTO orvo_notices (sender, text) VALUES ('sa', '备份前通知')",
 };
 
@@ -124,7 +158,9 @@ private slots:
     void cleanup() { m_db.reset(); }
 
     // The backup restores, as the README says, into a database whose every
-    // table equals the original's.
+    // table equals the original's, row for row. On the server it is taken by
+    // an administrator who is no superuser, whose own sessions see neither
+    // operator's personal address book, and restored on a second server.
     void backupRestoresEveryTable()
     {
         TdmMain &dm = m_db->dm();
@@ -133,7 +169,25 @@ private slots:
             return;
         QTemporaryDir folder;
         test::ScriptedMessages messages;
-        QVERIFY(RunBackup(dm, messages, folder.path(), QStringLiteral("crm.dat")));
+        if (dm.engine() == Engine::SQLite) {
+            QVERIFY(RunBackup(dm, messages, folder.path(), QStringLiteral("crm.dat")));
+        } else {
+            const QString admin = serverLogin("bkowner");
+            const QString password = QStringLiteral("口令'x y");
+            ServerLogins(dm).Add(admin, password);
+            ServerLogins(dm).MakeAdministrator(admin);
+            const auto dropLogin = qScopeGuard([&dm, admin] {
+                dm.exec(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(admin));
+            });
+            TdmMain workstation;
+            ConnectionParams params = m_db->params();
+            params.user = admin;
+            params.password = password;
+            workstation.open(params);
+            QCOMPARE(workstation.selectValue(QStringLiteral("SELECT COUNT(*) FROM txl")).toInt(), 1);
+            QVERIFY2(RunBackup(workstation, messages, folder.path(), QStringLiteral("crm.dat")),
+                     qPrintable(messages.texts().join(QLatin1Char('\n'))));
+        }
         QCOMPARE(filesIn(folder.path()), QStringList({"crm.dat"}));
 
         TdmMain restored;
@@ -146,18 +200,22 @@ private slots:
             restored.open(params);
         } else {
             restoredDatabase = m_db->params().database + QStringLiteral("_restored");
-            const ConnectionParams admin = test::PostgresAdminParams(QStringLiteral("postgres"));
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("PGHOST"), admin.host);
-            environment.insert(QStringLiteral("PGPORT"), QString::number(admin.port));
-            environment.insert(QStringLiteral("PGUSER"), admin.user);
-            environment.insert(QStringLiteral("PGPASSWORD"), admin.password);
+            const QProcessEnvironment environment = toolEnvironment(restoreServer(QStringLiteral("postgres")));
             runOrFail(QStringLiteral("createdb"), {QStringLiteral("--template=template0"), restoredDatabase}, environment);
+            {
+                // The roles a new server gets from orvo-roles.sql (README).
+                TdmMain server;
+                server.open(restoreServer(QStringLiteral("postgres")));
+                for (const char *role : {"orvo_users", "orvo_admins", "orvo_owner", "orvo_backup"})
+                    server.exec(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 NOLOGIN; EXCEPTION WHEN duplicate_object "
+                                               "THEN NULL; END $$")
+                                    .arg(QLatin1String(role)));
+            }
             runOrFail(QStringLiteral("pg_restore"),
                       {QStringLiteral("--exit-on-error"), QStringLiteral("--dbname=") + restoredDatabase,
                        folder.filePath(QStringLiteral("crm.dat"))},
                       environment);
-            restored.open(test::PostgresAdminParams(restoredDatabase));
+            restored.open(restoreServer(restoredDatabase));
         }
         const QStringList names = tables(dm);
         QCOMPARE(tables(restored), names);
@@ -166,9 +224,89 @@ private slots:
         restored.close();
         if (!restoredDatabase.isEmpty()) {
             TdmMain admin;
-            admin.open(test::PostgresAdminParams(QStringLiteral("postgres")));
+            admin.open(restoreServer(QStringLiteral("postgres")));
             admin.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(restoredDatabase));
         }
+    }
+
+    // The nightly form: a complete copy exits 0; a login that may not back
+    // up, a wrong password or a missing login exit 1 and leave no file; a
+    // wrong command line exits 2.
+    void theCommandLineBackup_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("status");
+        const QStringList backup{QStringLiteral("orvoadmin"), QStringLiteral("--backup"), QStringLiteral("crm.dump"),
+                                 QStringLiteral("--database"), QStringLiteral("{database}"),
+                                 QStringLiteral("--server"), QStringLiteral("{server}")};
+        QTest::newRow("administrator") << backup << QStringLiteral("login={admin}\npassword={password}\n") << 0;
+        QTest::newRow("operator") << backup << QStringLiteral("login={clerk}\npassword={password}\n") << 1;
+        QTest::newRow("wrong password") << backup << QStringLiteral("login={admin}\npassword=x\n") << 1;
+        QTest::newRow("no login") << backup << QString() << 1;
+        QTest::newRow("no server") << backup.mid(0, 5) << QString() << 2;
+    }
+    void theCommandLineBackup()
+    {
+        if (test::TestEngine() != Engine::PostgreSQL)
+            QSKIP("the embedded file's logins are tried by the login dialog's tests");
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, input);
+        QFETCH(int, status);
+        TdmMain &dm = m_db->dm();
+        const QString admin = serverLogin("cliadmin");
+        const QString clerk = serverLogin("cliclerk");
+        const QString password = QStringLiteral("口令 x");
+        ServerLogins(dm).Add(admin, password);
+        ServerLogins(dm).MakeAdministrator(admin);
+        ServerLogins(dm).Add(clerk, password);
+        const auto dropLogins = qScopeGuard([&dm, admin, clerk] {
+            for (const QString &login : {admin, clerk})
+                dm.exec(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(login));
+        });
+        const ConnectionParams params = m_db->params();
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("crm.dump"));
+        for (QString &argument : arguments) {
+            if (argument == QLatin1String("crm.dump"))
+                argument = file;
+        }
+        arguments.replaceInStrings(QStringLiteral("{server}"),
+                                   QStringLiteral("%1:%2").arg(params.host).arg(params.port));
+        arguments.replaceInStrings(QStringLiteral("{database}"), params.database);
+        QBuffer standardInput;
+        standardInput.setData(input.replace(QLatin1String("{admin}"), admin)
+                                  .replace(QLatin1String("{clerk}"), clerk)
+                                  .replace(QLatin1String("{password}"), password)
+                                  .toUtf8());
+        standardInput.open(QIODevice::ReadOnly);
+        QCOMPARE(RunBackupCommand(arguments, standardInput, folder.path()), status);
+        QCOMPARE(filesIn(folder.path()), status == 0 ? QStringList({"crm.dump"}) : QStringList());
+    }
+
+    // A backup that meets a full disk says so and leaves nothing; without a
+    // login there is nothing to back up.
+    void aFullDiskAndNoLoginAreSaid()
+    {
+        {
+            TdmMain notLoggedIn;
+            test::ScriptedMessages messages;
+            QVERIFY(!RunBackup(notLoggedIn, messages, QDir::tempPath(), QStringLiteral("crm.dat")));
+            QCOMPARE(messages.texts(), QStringList({QStringLiteral("请先登录！")}));
+        }
+        QTemporaryDir folder;
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                              QStringLiteral("size=4k"), QStringLiteral("tmpfs"), folder.path()});
+        if (geteuid() != 0 || !mount.waitForFinished() || mount.exitCode() != 0)
+            QSKIP("no small file system can be mounted here");
+        const auto unmount = qScopeGuard([&folder] {
+            QProcess::execute(QStringLiteral("umount"), {folder.path()});
+        });
+        test::ScriptedMessages messages;
+        QVERIFY(!RunBackup(m_db->dm(), messages, folder.path(), QStringLiteral("crm.dat")));
+        QCOMPARE(messages.texts(), QStringList({DiskFull}));
+        QCOMPARE(filesIn(folder.path()), QStringList());
     }
 
     // On the server an administrator who is no superuser backs up too, with the
@@ -203,24 +341,29 @@ private slots:
                 const bool written = RunBackup(workstation, messages, folder.path(), QStringLiteral("crm.dat"));
                 QCOMPARE(written, login == admin);
                 if (!written)
-                    QCOMPARE(messages.texts(), QStringList({BackupFailed}));
+                    QCOMPARE(messages.texts(), QStringList({NotAdministrator}));
             }
             QCOMPARE(filesIn(folder.path()), login == admin ? QStringList({"crm.dat"}) : QStringList());
         }
     }
 
-    // Every failure says the one message and leaves no file, whole or half.
+    // Every failure says its cause and leaves no file, whole or half.
     void failedBackupsLeaveNothing_data()
     {
         QTest::addColumn<QString>("case_");
-        QTest::newRow("missing folder") << "missing";
-        QTest::newRow("read-only folder") << "readonly";
-        QTest::newRow("bad name") << "badname";
-        QTest::newRow("broken tool") << "brokentool";
+        QTest::addColumn<QString>("told"); // the message, or how it begins
+        QTest::newRow("missing folder") << "missing" << BackupFailed;
+        QTest::newRow("read-only folder") << "readonly" << BackupFailed;
+        QTest::newRow("bad name") << "badname" << BackupFailed;
+        QTest::newRow("broken tool") << "brokentool"
+                                     << (test::TestEngine() == Engine::SQLite
+                                             ? QStringLiteral("数据库备份失败：")
+                                             : QStringLiteral("没有找到数据库备份程序 pg_dump"));
     }
     void failedBackupsLeaveNothing()
     {
         QFETCH(QString, case_);
+        QFETCH(QString, told);
         QTemporaryDir folder;
         QString target = folder.path();
         QString name = QStringLiteral("crm.dat");
@@ -252,7 +395,8 @@ private slots:
         }
         QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(!written);
-        QCOMPARE(messages.texts(), QStringList({BackupFailed}));
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY2(messages.texts().first().startsWith(told), qPrintable(messages.texts().first()));
         QCOMPARE(filesIn(folder.path()), QStringList());
         QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("../crm.dat"))));
     }

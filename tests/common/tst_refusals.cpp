@@ -5,6 +5,10 @@
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdatabase.h"
 
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+
 using namespace orvo;
 
 namespace {
@@ -77,6 +81,73 @@ private slots:
         }
         const DbError lost = DbError::connectionLost(true);
         QCOMPARE(RefusalText(lost, Documented), lost.serverText());
+    }
+
+    // A control character never reaches the engine (PostgreSQL cannot store a
+    // NUL); tabs and line ends are ordinary text.
+    void controlCharactersAreRefusedBeforeTheEngine_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("NUL") << QStringLiteral("老") + QChar(0) + QStringLiteral("客户") << true;
+        QTest::newRow("escape") << QStringLiteral("老\x1b客户") << true;
+        QTest::newRow("tab and line ends") << QStringLiteral("老\t客户\r\n") << false;
+    }
+    void controlCharactersAreRefusedBeforeTheEngine()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, refused);
+        TdmMain &dm = m_db->dm();
+        try {
+            dm.exec(QStringLiteral("INSERT INTO custermtype (idnum, type) VALUES ('02', ?)"), {name});
+            QVERIFY(!refused);
+            QCOMPARE(dm.selectValue(QStringLiteral("SELECT type FROM custermtype WHERE idnum = '02'")).toString(), name);
+        } catch (const DbError &error) {
+            QVERIFY(refused);
+            QCOMPARE(RefusalText(error, Documented), ControlCharacterText());
+            QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM custermtype")).toInt(), 1);
+        }
+    }
+
+    // A lock that another session holds (a table locked or a row selected FOR
+    // UPDATE from psql, the number series' advisory lock) fails the statement
+    // after a few seconds with a message instead of hanging the window, which
+    // then goes on working.
+    void aLockHeldElsewhereIsAMessageNotAHang_data()
+    {
+        QTest::addColumn<QString>("hold");
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("table locked") << QStringLiteral("LOCK TABLE custermtype IN ACCESS EXCLUSIVE MODE")
+                                      << QStringLiteral("SELECT COUNT(*) FROM custermtype");
+        QTest::newRow("row locked") << QStringLiteral("SELECT * FROM custermtype FOR UPDATE")
+                                    << QStringLiteral("UPDATE custermtype SET type = '新客户'");
+        QTest::newRow("number series") << QStringLiteral("SELECT pg_advisory_xact_lock(20306, 1)")
+                                       << QStringLiteral("SELECT pg_advisory_xact_lock(20306, 1)");
+    }
+    void aLockHeldElsewhereIsAMessageNotAHang()
+    {
+        if (test::TestEngine() != Engine::PostgreSQL)
+            QSKIP("the embedded file has its busy timeout");
+        QFETCH(QString, hold);
+        QFETCH(QString, statement);
+        TdmMain other;
+        other.open(m_db->params());
+        other.exec(QStringLiteral("BEGIN"));
+        other.exec(hold);
+        TdmMain &dm = m_db->dm();
+        QElapsedTimer waited;
+        waited.start();
+        dm.beginTransaction();
+        try {
+            dm.exec(statement);
+            QFAIL("the statement did not wait for the lock");
+        } catch (const DbError &error) {
+            QCOMPARE(RefusalText(error, Documented), LockedText());
+        }
+        dm.rollbackTransaction();
+        QVERIFY2(waited.elapsed() < 20000, qPrintable(QString::number(waited.elapsed())));
+        other.exec(QStringLiteral("ROLLBACK"));
+        QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM custermtype")).toInt(), 1);
     }
 
 private:

@@ -26,8 +26,12 @@ const QString Clerk = login("clerk");     // 1903001, 1903004, 1904001, 1905001,
 // 2001003, 2001005, 1903001-3, 1903011, 1904002-3, 1905002-3, 1906002-3, 1907002-3, 1908002-3, 2002001-3
 const QString Manager = login("manager");
 const QString Locked = login("locked");   // 1903001, 1903002, but locked
+const QString Senior = login("senior");   // 1903001, 1903007, 1903008, 1901009: codes the manager lacks
 const QString Admin = login("admin");     // member of orvo_admins, like "sa"
 const QString Password = QStringLiteral("口令'x");
+// Well formed, so only the caller's rights decide; nobody knows its password.
+const QString Verifier = QStringLiteral("SCRAM-SHA-256$4096:c2FsdHNhbHQ=$") + QString(43, QLatin1Char('A'))
+                         + QStringLiteral("=:") + QString(43, QLatin1Char('B')) + QLatin1Char('=');
 
 enum class Proof {
     Refused,  // the statement must fail
@@ -40,7 +44,9 @@ QString expand(QString sql)
     return sql.replace(QLatin1String("{clerk}"), Clerk)
         .replace(QLatin1String("{manager}"), Manager)
         .replace(QLatin1String("{locked}"), Locked)
-        .replace(QLatin1String("{admin}"), Admin);
+        .replace(QLatin1String("{admin}"), Admin)
+        .replace(QLatin1String("{senior}"), Senior)
+        .replace(QLatin1String("{verifier}"), Verifier);
 }
 
 } // namespace
@@ -64,18 +70,23 @@ private slots:
                               "1905002", "1905003", "1906002", "1906003", "1907002", "1907003", "1908002", "1908003",
                               "2002001", "2002002", "2002003"});
         addOperator(Locked, {"1903001", "1903002"});
+        addOperator(Senior, {"1903001", "1903007", "1903008", "1901009"});
         dm.exec(QStringLiteral("UPDATE czyjl SET sfyx = 0 WHERE czy = ?"), {Locked});
         ServerLogins(dm).Add(Admin, Password);
         ServerLogins(dm).MakeAdministrator(Admin);
-        dm.exec(QStringLiteral("INSERT INTO custerminfo (idnum, custerm, sq) VALUES ('C1', '公开的', '公开'), "
-                               "('C2', '未公开的', '未公开'), ('C3', '新的', '')"));
+        dm.exec(QStringLiteral("INSERT INTO countryinfo (idnum, country) VALUES ('99', '某国')"));
+        dm.exec(QStringLiteral("INSERT INTO custerminfo (idnum, custerm, sq, country) VALUES ('C1', '公开的', '公开', "
+                               "'某国'), ('C2', '未公开的', '未公开', ''), ('C3', '新的', '', ''), ('C4', '旧的', '', '')"));
+        dm.exec(QStringLiteral("INSERT INTO countinfo (idnum, basebank) VALUES ('C1', '银行'), ('C4', '银行')"));
         dm.exec(QStringLiteral("INSERT INTO linker (idnum, linkid, personname) VALUES ('C1', '0001', '李'), "
                                "('C3', '0003', '赵')"));
         dm.exec(QStringLiteral("INSERT INTO cactive (idnum, cidnum, subject) VALUES ('A1', 'C1', '拜访'), "
                                "('A3', 'C3', '回访')"));
         dm.exec(QStringLiteral("INSERT INTO czrz VALUES ('someone', 'pc', GETDATE(), '旧日志')"));
         dm.exec(QStringLiteral("INSERT INTO productinfo (idnum, prodname) VALUES ('P1', '样品')"));
-        dm.exec(QStringLiteral("INSERT INTO saleinfo (idnum, subject) VALUES ('X1', '旧单')"));
+        dm.exec(QStringLiteral("INSERT INTO saleinfo (idnum, subject, sucess) VALUES ('X1', '旧单', 1)"));
+        dm.exec(QStringLiteral("INSERT INTO saleinfodetail (idnum, prodname, prodtype, price, num, zh) "
+                               "VALUES ('X1', '扫描仪', 'S', 99, 1, 100)"));
         // Address books: the clerk's, the manager's (another employee) and the
         // maintenance client's shared one.
         dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000002', '张强')"));
@@ -92,6 +103,21 @@ private slots:
             return;
         dropLogins();
         m_db.reset();
+    }
+
+    // The guards name their tables with the schema: temporary tables of the
+    // same names, which come first in a session's search path, change nothing.
+    void temporaryTablesDoNotShadowTheGuards()
+    {
+        QSqlQuery query(connectAs(Senior));
+        for (const char *table : {"proviceinfo", "cityinfo", "custerminfo"})
+            QVERIFY2(query.exec(QStringLiteral("CREATE TEMPORARY TABLE %1 (country varchar(30))").arg(QLatin1String(table))),
+                     qPrintable(query.lastError().text()));
+        QVERIFY2(!query.exec(QStringLiteral("DELETE FROM countryinfo WHERE country = '某国'")), "a country in use went");
+        for (const char *table : {"proviceinfo", "cityinfo", "custerminfo"})
+            QVERIFY(query.exec(QStringLiteral("DROP TABLE pg_temp.%1").arg(QLatin1String(table))));
+        QCOMPARE(m_db->dm().selectValue(QStringLiteral("SELECT COUNT(*) FROM countryinfo WHERE country = '某国'")).toInt(),
+                 1);
     }
 
     void forbiddenActionsAllFail_data()
@@ -132,6 +158,15 @@ private slots:
         refused("manager drops the administrator's login", Manager, "SELECT orvo_drop_login('{admin}')");
         refused("manager locks the administrator", Manager, "SELECT orvo_set_operator_valid('{admin}', 0)");
         refused("manager makes himself administrator", Manager, "SELECT orvo_make_admin('{manager}')");
+        // ... nor takes over an operator who holds codes he does not hold.
+        refused("manager resets the password of an operator above him", Manager,
+                "SELECT orvo_set_password('{senior}', '{verifier}')");
+        refused("manager locks an operator above him", Manager, "SELECT orvo_set_operator_valid('{senior}', 0)");
+        refused("manager deletes an operator above him", Manager, "SELECT orvo_delete_operator('{senior}')");
+        refused("manager drops the login of an operator above him", Manager, "SELECT orvo_drop_login('{senior}')");
+        refused("a password that is no verifier", Clerk, "SELECT orvo_set_password('{clerk}', 'SCRAM-SHA-256$klartext')");
+        // The backup role reads every row: administrators only.
+        refused("take the backup role", Manager, "SET ROLE orvo_backup");
         // The operation log and the notices.
         refused("delete log rows", Clerk, "DELETE FROM czrz");
         refused("change log rows", Clerk, "UPDATE czrz SET cznr = 'x'");
@@ -145,6 +180,11 @@ private slots:
             << Proof::NoEffect
             << expand(QStringLiteral("SELECT COUNT(*) FROM czrz WHERE cznr LIKE '清除操作日志%' AND czy <> '{manager}'"));
         refused("delete notices", Clerk, "DELETE FROM orvo_notices");
+        QTest::newRow("choose a notice's number")
+            << Clerk
+            << expand(QStringLiteral("INSERT INTO orvo_notices (id, sender, text) VALUES (9000000000000000000, "
+                                     "'{clerk}', '抢号')"))
+            << Proof::NoEffect << QStringLiteral("SELECT COUNT(*) FROM orvo_notices WHERE id >= 9000000000000000000");
         QTest::newRow("log a row as somebody else")
             << Clerk << expand(QStringLiteral("INSERT INTO czrz VALUES ('{admin}', 'pc', '2001-01-01', '冒名')"))
             << Proof::NoEffect << expand(QStringLiteral("SELECT COUNT(*) FROM czrz WHERE cznr = '冒名' AND czy <> '{clerk}'"));
@@ -159,6 +199,11 @@ private slots:
         refused("modify a contact without 1903005", Clerk, "UPDATE linker SET personname = 'x'");
         refused("delete a contact without 1903006", Clerk, "DELETE FROM linker");
         refused("add account data without 1903007", Clerk, "INSERT INTO countinfo (idnum) VALUES ('C1')");
+        QTest::newRow("read account data without 1903007")
+            << Manager << QStringLiteral("SELECT idnum FROM countinfo") << Proof::NoRows << QString();
+        QTest::newRow("deleting a customer takes his account data along, also without 1903007")
+            << Manager << QStringLiteral("SELECT deletecust('C4')") << Proof::NoEffect
+            << QStringLiteral("SELECT COUNT(*) FROM countinfo WHERE idnum = 'C4'");
         refused("publish without 1903008", Manager, "UPDATE custerminfo SET sq = '公开' WHERE idnum = 'C2'");
         refused("unpublish without 1903011", Clerk, "UPDATE custerminfo SET sq = '未公开' WHERE idnum = 'C1'");
         refused("modify an activity without 1904002", Clerk, "UPDATE cactive SET subject = 'x'");
@@ -179,6 +224,12 @@ private slots:
         refused("delete a sale without 1908003", Clerk, "DELETE FROM saleinfo");
         refused("add a sale without 1908001", Manager, "INSERT INTO saleinfo (idnum, subject) VALUES ('X8', 'x')");
         refused("mark a sale successful without 1908004", Manager, "UPDATE saleinfo SET sucess = 1");
+        refused("change the lines of a stored sale with 1908001 only", Clerk,
+                "UPDATE saleinfodetail SET num = 9 WHERE idnum = 'X1'");
+        refused("delete the lines of a stored sale with 1908001 only", Clerk,
+                "DELETE FROM saleinfodetail WHERE idnum = 'X1'");
+        refused("add a line to a stored sale with 1908001 only", Clerk,
+                "INSERT INTO saleinfodetail (idnum, prodname, prodtype, price, num, zh) VALUES ('X1', '赠品', 'S', 0, 1, 100)");
         refused("add a product type without 1902001", Clerk, "INSERT INTO prodtype (idnum, typename) VALUES ('009', 'x')");
         refused("add a department without 2001001", Manager, "INSERT INTO bmjl (bmbh, bmmc) VALUES ('09', 'x')");
         refused("rename a department without 2001001", Manager, "UPDATE bmjl SET bmmc = 'x'");
@@ -192,6 +243,11 @@ private slots:
         refused("add a product without 1902004", Clerk, "INSERT INTO productinfo (idnum, prodname) VALUES ('P8', 'x')");
         refused("delete a product without 1902006", Clerk, "DELETE FROM productinfo");
         refused("store a picture without 1902007", Clerk, "UPDATE productinfo SET img = 'abc' WHERE idnum = 'P1'");
+        // Tables no screen writes, and what the suite does not use.
+        refused("add a service type", Clerk, "INSERT INTO servicetype VALUES ('09', '冒名', 'mm')");
+        refused("rename an invoice type", Admin, "UPDATE invoicetype SET typename = 'x'");
+        refused("record a file", Clerk, "INSERT INTO fileinfo (filename, filesize) VALUES ('x', 1)");
+        refused("make a large object", Clerk, "SELECT lo_create(0)");
         refused("a locked operator keeps no rights", Locked,
                 "INSERT INTO custerminfo (idnum, custerm, sq) VALUES ('L1', 'x', '公开')");
         // The address book is its owner's.
@@ -214,9 +270,6 @@ private slots:
         QTest::newRow("delete another owner's entries")
             << Clerk << QStringLiteral("DELETE FROM txl WHERE lxrbh IN (2, 3)") << Proof::NoEffect
             << QStringLiteral("SELECT 2 - COUNT(*) FROM txl WHERE lxrbh IN (2, 3)");
-        QTest::newRow("read customers that are not public")
-            << Clerk << QStringLiteral("SELECT idnum FROM custerminfo WHERE idnum IN ('C2', 'C3')") << Proof::NoRows
-            << QString();
     }
     void forbiddenActionsAllFail()
     {
@@ -264,9 +317,10 @@ private slots:
         allowed("add a service record", Clerk, "INSERT INTO serviceinfo (idnum, subject) VALUES ('S9', '维修')");
         allowed("close a service record", Manager, "UPDATE serviceinfo SET endflag = 1 WHERE idnum = 'S9'");
         allowed("delete a service record", Manager, "DELETE FROM serviceinfo WHERE idnum = 'S9'");
-        allowed("add a sale", Clerk, "INSERT INTO saleinfo (idnum, subject, allm) VALUES ('X9', '销售', 99)");
-        allowed("add its lines", Clerk,
-                "INSERT INTO saleinfodetail (idnum, prodname, prodtype, price, num, zh) VALUES ('X9', '扫描仪', 'S', 99, 1, 100)");
+        allowed("add a sale with its lines", Clerk,
+                "WITH s AS (INSERT INTO saleinfo (idnum, subject, allm) VALUES ('X9', '销售', 99) RETURNING idnum) "
+                "INSERT INTO saleinfodetail (idnum, prodname, prodtype, price, num, zh) "
+                "SELECT idnum, '扫描仪', 'S', 99, 1, 100 FROM s");
         allowed("modify a sale", Manager, "UPDATE saleinfo SET subject = '销售单' WHERE idnum = 'X9'");
         allowed("replace a sale's lines", Manager, "DELETE FROM saleinfodetail WHERE idnum = 'X9'");
         allowed("the administrator marks a sale successful", Admin, "UPDATE saleinfo SET sucess = 1 WHERE idnum = 'X9'");
@@ -285,11 +339,19 @@ private slots:
         allowed("send a notice", Clerk, "INSERT INTO orvo_notices (sender, text) VALUES ('{clerk}', '开会')");
         allowed("read customers that are not public with 1903011", Manager,
                 "SELECT idnum FROM custerminfo WHERE idnum = 'C2'");
+        allowed("add an activity for a customer that is not public", Clerk,
+                "INSERT INTO cactive (idnum, cidnum, subject) VALUES ('A7', 'C3', '电话')");
+        allowed("read account data with 1903007", Senior, "SELECT idnum FROM countinfo WHERE idnum = 'C1'");
+        allowed("the administrator reads account data", Admin, "SELECT idnum FROM countinfo WHERE idnum = 'C1'");
         allowed("modify a customer", Manager, "UPDATE custerminfo SET custerm = '改名' WHERE idnum = 'C2'");
         allowed("grant a right one holds", Manager, "SELECT orvo_set_grant('{clerk}', '1903002', true)");
         allowed("revoke a right", Manager, "SELECT orvo_set_grant('{clerk}', '1903002', false)");
-        allowed("lock and unlock an operator", Manager,
-                "SELECT orvo_set_operator_valid('{clerk}', 0), orvo_set_operator_valid('{clerk}', 1)");
+        allowed("lock and unlock an operator whose codes one holds", Manager,
+                "SELECT orvo_set_operator_valid('{locked}', 1), orvo_set_operator_valid('{locked}', 0)");
+        allowed("reset the password of an operator whose codes one holds", Manager,
+                "SELECT orvo_set_password('{locked}', '{verifier}')");
+        allowed("the administrator resets anybody's password", Admin,
+                "SELECT orvo_set_password('{senior}', '{verifier}')");
         allowed("add and delete an operator row", Manager,
                 "SELECT orvo_add_operator('newop', '00000001'), orvo_delete_operator('newop')");
         allowed("delete a customer with its contacts and activities", Manager, "SELECT deletecust('C3')");
@@ -417,7 +479,7 @@ private:
 
     void dropLogins()
     {
-        for (const QString &who : {Clerk, Manager, Locked, Admin}) {
+        for (const QString &who : {Clerk, Manager, Locked, Senior, Admin}) {
             const QString name = QStringLiteral("as_") + who;
             if (QSqlDatabase::contains(name)) {
                 QSqlDatabase::database(name).close();

@@ -92,7 +92,7 @@ private slots:
 
     void addModifyDeleteWithTheirLogRows()
     {
-        grant({"1903011", "1904001", "1904002", "1904003"});
+        grant({"1904001", "1904002", "1904003"});
         auto screen = openScreen();
         screen->grid()->setCurrentIndex(screen->gridModel()->index(1, 0)); // the second customer
         m_messages.dialogAnswers << typeActivity({});
@@ -122,7 +122,7 @@ private slots:
     // Modify and delete act only on the activity the cursor is on.
     void focusedActivityRowRule()
     {
-        grant({"1903011", "1904002", "1904003"});
+        grant({"1904002", "1904003"});
         auto screen = openScreen();
         screen->grid()->setCurrentIndex(screen->gridModel()->index(0, 0));
         m_messages.dialogAnswers << typeActivity({});
@@ -136,7 +136,7 @@ private slots:
     // An activity gone meanwhile: modify and delete fail, nothing is logged.
     void activityGoneMeanwhileFails()
     {
-        grant({"1903011", "1904002", "1904003"});
+        grant({"1904002", "1904003"});
         auto screen = openScreen();
         focusActivity(*screen, 0, 1);
         m_db->dm().exec(QStringLiteral("DELETE FROM cactive WHERE idnum = '000000000002'"));
@@ -186,11 +186,11 @@ private slots:
         QCOMPARE(m_messages.dialogAnswers.size(), 1);
     }
 
-    // The jump's single customer stays after a refresh; a query on the
+    // Every customer is listed, unpublished ones too, without 1903011. The
+    // jump's single customer stays after a refresh; a query on the
     // activities keeps every customer and narrows what is under each.
     void singleCustomerAndQueryOnActivities()
     {
-        grant({"1903011"});
         auto screen = openScreen();
         // A model of its own for the checker, narrowed as the query narrows the screen's.
         MasterDetailModel checked(screen->dstgrid(), m_db->dm(), ActivityRows());

@@ -241,8 +241,8 @@ private slots:
     }
 
     // Two customers of one name stay apart: each offers its own contact
-    // persons; a typed name is the first of them. Without 1903011 an
-    // unpublished customer is not offered.
+    // persons; a typed name is the first of them. Every customer is offered,
+    // unpublished ones too, without 1903011.
     void customerAndContactLists()
     {
         TContractinfoFrm frm(context(), TContractinfoFrm::Add);
@@ -252,7 +252,7 @@ private slots:
         frm.show();
         QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("联"));
         QApplication::sendEvent(customer->lineEdit(), &typed);
-        QCOMPARE(customer->count(), 2);
+        QCOMPARE(customer->count(), 3);
         QCOMPARE(customer->completer()->completionCount(), 2); // any part of a name
         QVERIFY(customer->completer()->popup()->isVisible());
         customer->setCurrentIndex(customer->findData(HualianB));
@@ -261,7 +261,6 @@ private slots:
         customer->setCurrentIndex(customer->findData(HualianA));
         QCOMPARE(linker->itemText(0), QStringLiteral("李一"));
 
-        grant({"1903011"});
         TfareinfoFrm fee(context(), TfareinfoFrm::Add);
         QVERIFY(field<KeyedCombo>(fee, "CmbCusterm")->ensureLoaded());
         QCOMPARE(field<KeyedCombo>(fee, "CmbCusterm")->count(), 3);

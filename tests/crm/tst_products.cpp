@@ -118,6 +118,13 @@ private slots:
         QVERIFY(image.save(photo, "JPG"));
         QCOMPARE(StoreImageFile(dm, picture, number, photo), ImageStored::Stored);
         QCOMPARE(StoreImageFile(dm, picture, QStringLiteral("000000000099"), photo), ImageStored::RowGone);
+        // A file over the limit is refused before it is read; the picture stays.
+        const QString huge = folder.filePath(QStringLiteral("huge.jpg"));
+        QVERIFY(QFile::copy(photo, huge));
+        QVERIFY(QFile(huge).resize(MaxImageBytes + 1));
+        const QByteArray before = ReadImage(dm, picture, number);
+        QCOMPARE(StoreImageFile(dm, picture, number, huge), ImageStored::TooLarge);
+        QCOMPARE(ReadImage(dm, picture, number), before);
 
         screen.btnpropClick();
         QVERIFY(screen.card());
