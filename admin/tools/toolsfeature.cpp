@@ -5,6 +5,7 @@
 #include "admin/tools/tfrmcontactus.h"
 #include "admin/tools/tfrmdatainfo.h"
 #include "admin/tools/tfrmoption.h"
+#include "common/data/dmmain.h"
 #include "common/frame/tmainframe.h"
 #include "common/ui/messageseam.h"
 

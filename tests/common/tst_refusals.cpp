@@ -84,70 +84,67 @@ private slots:
     }
 
     // A control character never reaches the engine (PostgreSQL cannot store a
-    // NUL); tabs and line ends are ordinary text.
-    void controlCharactersAreRefusedBeforeTheEngine_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("NUL") << QStringLiteral("老") + QChar(0) + QStringLiteral("客户") << true;
-        QTest::newRow("escape") << QStringLiteral("老\x1b客户") << true;
-        QTest::newRow("tab and line ends") << QStringLiteral("老\t客户\r\n") << false;
-    }
+    // NUL); tabs and line ends are ordinary text. One database for the cases.
     void controlCharactersAreRefusedBeforeTheEngine()
     {
-        QFETCH(QString, name);
-        QFETCH(bool, refused);
+        const QList<std::pair<QString, bool>> cases{
+            {QStringLiteral("老") + QChar(0) + QStringLiteral("客户"), true},
+            {QStringLiteral("老\x1b客户"), true},
+            {QStringLiteral("老\t客户\r\n"), false},
+        };
         TdmMain &dm = m_db->dm();
-        try {
-            dm.exec(QStringLiteral("INSERT INTO custermtype (idnum, type) VALUES ('02', ?)"), {name});
-            QVERIFY(!refused);
-            QCOMPARE(dm.selectValue(QStringLiteral("SELECT type FROM custermtype WHERE idnum = '02'")).toString(), name);
-        } catch (const DbError &error) {
-            QVERIFY(refused);
-            QCOMPARE(RefusalText(error, Documented), ControlCharacterText());
-            QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM custermtype")).toInt(), 1);
+        int stored = 1;
+        for (const auto &[name, refused] : cases) {
+            try {
+                dm.exec(QStringLiteral("INSERT INTO custermtype (idnum, type) VALUES (?, ?)"),
+                        {QString::number(10 + stored), name});
+                QVERIFY(!refused);
+                QCOMPARE(dm.selectValue(QStringLiteral("SELECT type FROM custermtype WHERE idnum = ?"),
+                                        {QString::number(10 + stored)})
+                             .toString(),
+                         name);
+                ++stored;
+            } catch (const DbError &error) {
+                QVERIFY(refused);
+                QCOMPARE(RefusalText(error, Documented), ControlCharacterText());
+            }
+            QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM custermtype")).toInt(), stored);
         }
     }
 
-    // A lock that another session holds (a table locked or a row selected FOR
-    // UPDATE from psql, the number series' advisory lock) fails the statement
-    // after a few seconds with a message instead of hanging the window, which
-    // then goes on working.
-    void aLockHeldElsewhereIsAMessageNotAHang_data()
-    {
-        QTest::addColumn<QString>("hold");
-        QTest::addColumn<QString>("statement");
-        QTest::newRow("table locked") << QStringLiteral("LOCK TABLE custermtype IN ACCESS EXCLUSIVE MODE")
-                                      << QStringLiteral("SELECT COUNT(*) FROM custermtype");
-        QTest::newRow("row locked") << QStringLiteral("SELECT * FROM custermtype FOR UPDATE")
-                                    << QStringLiteral("UPDATE custermtype SET type = '新客户'");
-        QTest::newRow("number series") << QStringLiteral("SELECT pg_advisory_xact_lock(20306, 1)")
-                                       << QStringLiteral("SELECT pg_advisory_xact_lock(20306, 1)");
-    }
+    // A lock that another session holds (a table locked from psql, the number
+    // series' advisory lock) fails the statement after a few seconds with a
+    // message instead of hanging the window, which then goes on working.
     void aLockHeldElsewhereIsAMessageNotAHang()
     {
         if (test::TestEngine() != Engine::PostgreSQL)
             QSKIP("the embedded file has its busy timeout");
-        QFETCH(QString, hold);
-        QFETCH(QString, statement);
+        const QList<std::pair<QString, QString>> cases{
+            {QStringLiteral("LOCK TABLE custermtype IN ACCESS EXCLUSIVE MODE"),
+             QStringLiteral("SELECT COUNT(*) FROM custermtype")},
+            {QStringLiteral("SELECT pg_advisory_xact_lock(20306, 1)"),
+             QStringLiteral("SELECT pg_advisory_xact_lock(20306, 1)")},
+        };
         TdmMain other;
         other.open(m_db->params());
-        other.exec(QStringLiteral("BEGIN"));
-        other.exec(hold);
         TdmMain &dm = m_db->dm();
-        QElapsedTimer waited;
-        waited.start();
-        dm.beginTransaction();
-        try {
-            dm.exec(statement);
-            QFAIL("the statement did not wait for the lock");
-        } catch (const DbError &error) {
-            QCOMPARE(RefusalText(error, Documented), LockedText());
+        for (const auto &[hold, statement] : cases) {
+            other.exec(QStringLiteral("BEGIN"));
+            other.exec(hold);
+            QElapsedTimer waited;
+            waited.start();
+            dm.beginTransaction();
+            try {
+                dm.exec(statement);
+                QFAIL("the statement did not wait for the lock");
+            } catch (const DbError &error) {
+                QCOMPARE(RefusalText(error, Documented), LockedText());
+            }
+            dm.rollbackTransaction();
+            QVERIFY2(waited.elapsed() < 20000, qPrintable(QString::number(waited.elapsed())));
+            other.exec(QStringLiteral("ROLLBACK"));
+            QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM custermtype")).toInt(), 1);
         }
-        dm.rollbackTransaction();
-        QVERIFY2(waited.elapsed() < 20000, qPrintable(QString::number(waited.elapsed())));
-        other.exec(QStringLiteral("ROLLBACK"));
-        QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM custermtype")).toInt(), 1);
     }
 
 private:

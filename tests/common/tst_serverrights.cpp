@@ -84,7 +84,7 @@ private slots:
                                "('A3', 'C3', '回访')"));
         dm.exec(QStringLiteral("INSERT INTO czrz VALUES ('someone', 'pc', GETDATE(), '旧日志')"));
         dm.exec(QStringLiteral("INSERT INTO productinfo (idnum, prodname) VALUES ('P1', '样品')"));
-        dm.exec(QStringLiteral("INSERT INTO saleinfo (idnum, subject, sucess) VALUES ('X1', '旧单', 1)"));
+        dm.exec(QStringLiteral("INSERT INTO saleinfo (idnum, subject) VALUES ('X1', '旧单')"));
         dm.exec(QStringLiteral("INSERT INTO saleinfodetail (idnum, prodname, prodtype, price, num, zh) "
                                "VALUES ('X1', '扫描仪', 'S', 99, 1, 100)"));
         // Address books: the clerk's, the manager's (another employee) and the
