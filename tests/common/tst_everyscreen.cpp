@@ -156,6 +156,7 @@ private slots:
             QVERIFY2(locksHeldOn(m_file) + locksHeldOn(shm) == heldBefore, opener.name);
         }
         QVERIFY2(m_messages.said.isEmpty(), qPrintable(m_messages.texts().join(QLatin1Char('\n'))));
+        QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join(QLatin1Char('\n'))));
 
         // Another process checkpoints and copies the database while this one runs.
         dm.exec(QStringLiteral("INSERT INTO custerminfo (idnum, custerm, sq) VALUES ('000000000002', '保存在后', '公开')"));
@@ -286,11 +287,11 @@ private:
     {
         auto *files = qobject_cast<QFileDialog *>(&dialog);
         if (!files) {
-            qWarning("not a file dialog: %s", dialog.metaObject()->className());
+            m_problems << QStringLiteral("not a file dialog: %1").arg(dialog.metaObject()->className());
             return QDialog::Rejected;
         }
         if (!IsSafeFileDialog(*files))
-            qWarning("a file dialog not made by the kit");
+            m_problems << QStringLiteral("a file dialog not made by the kit: %1").arg(files->windowTitle());
         files->setNameFilter(QString());
         files->setFileMode(QFileDialog::AnyFile);
         files->setDirectory(m_folder);
@@ -304,7 +305,7 @@ private:
                      && !model->index(m_file, 0).data(Qt::DecorationRole).isNull();
         }
         if (!listed)
-            qWarning("the dialog never listed the database folder");
+            m_problems << QStringLiteral("never listed the database folder: %1").arg(files->windowTitle());
         files->hide();
         ++m_browsed;
         return QDialog::Rejected;
@@ -315,6 +316,7 @@ private:
     QString m_file;
     QString m_folder;
     int m_browsed = 0;
+    QStringList m_problems;
 };
 
 ORVO_DATABASE_TEST_MAIN(TstEveryScreen)
