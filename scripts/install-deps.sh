@@ -8,7 +8,7 @@ packages=(
     g++ cmake ninja-build pkg-config ccache
     qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n libgl-dev
     libsqlite3-dev sqlite3 libpq-dev libsodium-dev postgresql
-    fonts-noto-cjk fonts-droid-fallback xvfb xauth poppler-utils
+    fonts-noto-cjk fonts-dejavu-core fonts-droid-fallback xvfb xauth poppler-utils
 )
 
 missing=()

@@ -9,12 +9,12 @@
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
 #include "common/grid/gridtools.h"
+#include "common/ui/filechooser.h"
 #include "common/ui/messageseam.h"
 #include "common/util/helpers.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QSqlQuery>
 #include <QStandardItemModel>
@@ -248,13 +248,14 @@ void Tfrmemployee::btnlinkpicClick()
 {
     if (!RequireCurrentRow(dstgrid(), context().messages, guard("请选择需要链接照片的职员记录！")))
         return;
-    QFileDialog dialog(this, QStringLiteral("请选择 [%1] 的照片").arg(currentName()), ProgramDir(),
-                       QStringLiteral("位图文件(*.bmp)"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("bmp"));
-    if (context().messages.ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    linkPhoto(dialog.selectedFiles().constFirst());
+    FileChoice choice;
+    choice.caption = QStringLiteral("请选择 [%1] 的照片").arg(currentName());
+    choice.folder = ProgramDir();
+    choice.filters = QStringLiteral("位图文件(*.bmp)");
+    choice.defaultSuffix = QStringLiteral("bmp");
+    const QString file = ChooseFile(context().messages, this, choice);
+    if (!file.isEmpty())
+        linkPhoto(file);
 }
 
 void Tfrmemployee::linkPhoto(const QString &file)

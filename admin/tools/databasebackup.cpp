@@ -1,5 +1,6 @@
 #include "admin/tools/databasebackup.h"
 
+#include "common/data/databasefiles.h"
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
 
@@ -332,6 +333,9 @@ void BackupDatabase(TdmMain &dm, const QString &folder, const QString &name, boo
     if (folder.isEmpty() || !dir.exists())
         throw BackupError("no such folder");
     const QString path = dir.filePath(name);
+    // Named over the database itself, the backup would replace it under the connection.
+    if (IsHeldDatabaseFile(path))
+        throw BackupError("the database file itself");
     if (QFileInfo::exists(path) && !replace)
         throw BackupError(QStringLiteral("备份文件“%1”已经存在！").arg(name), "the file exists");
 

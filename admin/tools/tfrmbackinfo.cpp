@@ -2,11 +2,11 @@
 
 #include "admin/tools/databasebackup.h"
 #include "common/login/loginwidgets.h"
+#include "common/ui/filechooser.h"
 #include "common/ui/messageseam.h"
 #include "common/widgets/ellipsislineedit.h"
 #include "common/widgets/formdialog.h"
 
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -69,7 +69,11 @@ void Tfrmbackinfo::btnOKClick()
 
 void Tfrmbackinfo::chooseFolder()
 {
-    const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("共享目录："), folder());
+    FileChoice choice;
+    choice.kind = FileChoice::Kind::Folder;
+    choice.caption = QStringLiteral("共享目录：");
+    choice.folder = folder();
+    const QString chosen = ChooseFile(m_messages, this, choice);
     if (!chosen.isEmpty())
         m_edtdir->setText(chosen);
 }

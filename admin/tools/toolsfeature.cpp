@@ -5,6 +5,7 @@
 #include "admin/tools/tfrmcontactus.h"
 #include "admin/tools/tfrmdatainfo.h"
 #include "admin/tools/tfrmoption.h"
+#include "common/data/databasefiles.h"
 #include "common/data/dmmain.h"
 #include "common/frame/tmainframe.h"
 #include "common/ui/messageseam.h"
@@ -60,6 +61,10 @@ bool RunBackup(TdmMain &dm, MessageSeam &messages, const QString &folder, const 
     }
     const QString path = QDir(folder).filePath(name);
     bool replace = false;
+    if (IsPlainFileName(name) && IsHeldDatabaseFile(path)) {
+        messages.ShowMessage(HeldDatabaseFileText());
+        return false;
+    }
     if (IsPlainFileName(name) && QFileInfo::exists(path)) {
         if (!messages.AskConfirm(QStringLiteral("备份文件“%1”已经存在，要覆盖它吗？").arg(name)))
             return false;

@@ -1,5 +1,6 @@
 #include "common/data/dmmain.h"
 
+#include "common/data/databasefiles.h"
 #include "common/data/dberror.h"
 #include "common/data/sqlitefunctions.h"
 #include "common/data/sqlitelogins.h"
@@ -113,8 +114,11 @@ void TdmMain::close()
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     QSqlDatabase db = cnnMain();
-    if (db.isOpen())
-        db.close();
+    if (!db.isOpen())
+        return;
+    db.close();
+    if (m_params.engine == Engine::SQLite)
+        ReleaseDatabaseFile(m_params.sqliteFile);
 }
 
 void TdmMain::openSqlite()
@@ -130,6 +134,7 @@ void TdmMain::openSqlite()
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(SqliteBusyTimeoutMs));
     if (!db.open())
         throw DbError(db.lastError());
+    HoldDatabaseFile(file);
     try {
         prepareSqliteConnection();
         authenticateSqlite();

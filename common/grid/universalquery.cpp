@@ -174,6 +174,24 @@ QString ConditionValueProblem(QMetaType::Type type, const QString &operation, co
     return {};
 }
 
+namespace {
+
+// The columns the screen lists, so that a query keeps them (a picture the
+// screen leaves out stays out) in their order; "*" for a list whose names
+// cannot be written plainly.
+QString listedColumns(const TDataSet &dataSet)
+{
+    QStringList names;
+    for (const TField &field : dataSet.fields()) {
+        if (!IsPlainName(field.name))
+            return QStringLiteral("*");
+        names << field.name;
+    }
+    return names.isEmpty() ? QStringLiteral("*") : names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 ComposedQuery ComposeUniversalQuery(const TDataSet &dataSet, const QString &table,
                                     const QList<QueryCondition> &conditions)
 {
@@ -271,7 +289,7 @@ ComposedQuery ComposeUniversalQuery(const TDataSet &dataSet, const QString &tabl
                      + QLatin1Char(')');
         values << value;
     }
-    query.sql = QStringLiteral("select * from ") + table;
+    query.sql = QStringLiteral("select %1 from %2").arg(listedColumns(dataSet), table);
     if (!parts.isEmpty())
         query.sql += QStringLiteral(" where ") + parts.join(QStringLiteral(" AND "));
     query.values = values;

@@ -34,8 +34,8 @@ struct QueryCondition
 // while the user is still at the editor instead of failing on the server.
 QString ConditionValueProblem(QMetaType::Type type, const QString &operation, const QString &value);
 
-// The statement of a universal query: "select * from {table}" with the
-// conditions joined by AND. Field names are checked against the data set's
+// The statement of a universal query: the data set's own columns, in its
+// order, "from {table}" with the conditions joined by AND. Field names are checked against the data set's
 // own field list; every typed value travels as a bound parameter.
 struct ComposedQuery
 {

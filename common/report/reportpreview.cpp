@@ -3,11 +3,11 @@
 #include "common/data/dberror.h"
 #include "common/frame/commandicons.h"
 #include "common/report/reportrenderer.h"
+#include "common/ui/filechooser.h"
 #include "common/ui/messageseam.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -258,6 +258,9 @@ void TfrmReportPreview::btnPrintClick()
     printer.setPageLayout(m_report->pageLayout());
     printer.setDocName(m_report->title());
     QPrintDialog dialog(&printer, this);
+    // Printing to a file would browse with Qt's own file dialog, which reads
+    // files to learn their types; "保存为PDF" is the safe way to a file.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (m_messages.ExecDialog(dialog) != QDialog::Accepted)
         return;
     try {
@@ -271,18 +274,18 @@ void TfrmReportPreview::btnPrintClick()
 
 void TfrmReportPreview::btnSavePdfClick()
 {
-    QFileDialog dialog(this, QStringLiteral("保存为PDF"), QDir::home().filePath(pdfFileName(m_report->title())),
-                       QStringLiteral("PDF 文件 (*.pdf)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    if (m_messages.ExecDialog(dialog) != QDialog::Accepted)
-        return;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty())
+    FileChoice choice;
+    choice.kind = FileChoice::Kind::SaveFile;
+    choice.caption = QStringLiteral("保存为PDF");
+    choice.folder = QDir::homePath();
+    choice.fileName = pdfFileName(m_report->title());
+    choice.filters = QStringLiteral("PDF 文件 (*.pdf)");
+    choice.defaultSuffix = QStringLiteral("pdf");
+    const QString file = ChooseFile(m_messages, this, choice);
+    if (file.isEmpty())
         return;
     try {
-        m_report->writePdf(files.first());
+        m_report->writePdf(file);
     } catch (const ReportError &error) {
         m_messages.ShowError(error.message());
     } catch (const DbError &error) {

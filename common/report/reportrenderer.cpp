@@ -149,9 +149,13 @@ bool truthy(const QVariant &value)
 
 QStringList PrintFontFamilies()
 {
-    return {QStringLiteral("Droid Sans Fallback"), QStringLiteral("Noto Sans CJK SC"),
-            QStringLiteral("Source Han Sans SC"),  QStringLiteral("WenQuanYi Micro Hei"),
-            QStringLiteral("Microsoft YaHei"),     QStringLiteral("SimSun")};
+    // Latin letters and digits first from a TrueType font: Qt's PDF writer
+    // names the glyphs of the CJK fonts so that digits and letters set in them
+    // read back as nothing, while the page still looks right.
+    return {QStringLiteral("DejaVu Sans"),        QStringLiteral("Noto Sans CJK SC"),
+            QStringLiteral("Droid Sans Fallback"), QStringLiteral("Source Han Sans SC"),
+            QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Microsoft YaHei"),
+            QStringLiteral("SimSun")};
 }
 
 QString FormatReportValue(const QVariant &value, const QString &format)

@@ -1,10 +1,10 @@
 #include "common/settings/tfrmsysset.h"
+#include "common/ui/filechooser.h"
 
 #include "common/ui/messageseam.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -98,14 +98,13 @@ OptionSettings Tfrmsysset::result(const OptionSettings &current) const
 
 void Tfrmsysset::btnbrowseClick()
 {
-    QFileDialog dialog(this);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("*.EXE (*.EXE)"));
     WidgetMessageSeam direct(this);
     MessageSeam &messages = m_messages != nullptr ? *m_messages : direct;
-    if (messages.ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    m_edtcad->setText(dialog.selectedFiles().constFirst());
+    FileChoice choice;
+    choice.filters = QStringLiteral("*.EXE (*.EXE)");
+    const QString file = ChooseFile(messages, this, choice);
+    if (!file.isEmpty())
+        m_edtcad->setText(file);
 }
 
 } // namespace orvo

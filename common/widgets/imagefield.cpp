@@ -1,5 +1,6 @@
 #include "common/widgets/imagefield.h"
 
+#include "common/data/databasefiles.h"
 #include "common/data/dmmain.h"
 #include "common/records/saving.h"
 
@@ -29,6 +30,9 @@ QString ImageTooLargeText()
 
 ImageStored StoreImageFile(TdmMain &dm, const ImageColumn &where, const QVariant &key, const QString &path)
 {
+    // Opening the database's own file would drop the connection's locks.
+    if (IsHeldDatabaseFile(path))
+        return ImageStored::Unreadable;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return ImageStored::Unreadable;

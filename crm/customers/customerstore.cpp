@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringList>
 
 #include <cmath>
 #include <limits>
@@ -131,6 +132,55 @@ bool UpdateLinker(TdmMain &dm, MessageSeam &messages, const LinkerValues &values
 bool CustomerExists(TdmMain &dm, const QString &idnum)
 {
     return !dm.selectValue(QStringLiteral("SELECT idnum FROM custerminfo WHERE idnum = ?"), {idnum}).isNull();
+}
+
+std::optional<CustomerDependents> ReadCustomerDependents(TdmMain &dm, const QString &idnum)
+{
+    QSqlQuery query = dm.exec(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM linker WHERE idnum = c.idnum), "
+                       "(SELECT COUNT(*) FROM cactive WHERE cidnum = c.idnum), "
+                       "(SELECT COUNT(*) FROM contractinfo WHERE custerm = c.custerm), "
+                       "(SELECT COUNT(*) FROM saleinfo WHERE custerm = c.custerm), "
+                       "(SELECT COUNT(*) FROM serviceinfo WHERE custermer = c.custerm), "
+                       "(SELECT COUNT(*) FROM fareinfo WHERE custermer = c.custerm "
+                       "OR active IN (SELECT idnum FROM cactive WHERE cidnum = c.idnum)) "
+                       "FROM custerminfo c WHERE c.idnum = ?"),
+        {idnum});
+    if (!query.next())
+        return std::nullopt;
+    CustomerDependents dependents;
+    dependents.linkers = query.value(0).toInt();
+    dependents.activities = query.value(1).toInt();
+    dependents.contracts = query.value(2).toInt();
+    dependents.sales = query.value(3).toInt();
+    dependents.services = query.value(4).toInt();
+    dependents.fees = query.value(5).toInt();
+    return dependents;
+}
+
+QString DeleteCustomerQuestion(const CustomerDependents &dependents)
+{
+    const QString question = QStringLiteral("确认要删除当前的客户记录!");
+    if (dependents.linkers == 0 && dependents.activities == 0)
+        return question;
+    return question + QStringLiteral("\n它的 %1 个联系人, %2 条活动记录将一并删除。")
+                          .arg(dependents.linkers)
+                          .arg(dependents.activities);
+}
+
+QString CustomerKeptText(const CustomerDependents &dependents)
+{
+    QStringList kept;
+    const auto add = [&kept](int count, const QString &what) {
+        if (count > 0)
+            kept << what.arg(count);
+    };
+    add(dependents.contracts, QStringLiteral("%1 份合同"));
+    add(dependents.sales, QStringLiteral("%1 张销售单"));
+    add(dependents.services, QStringLiteral("%1 条服务记录"));
+    add(dependents.fees, QStringLiteral("%1 条费用记录"));
+    return QStringLiteral("不能删除当前的客户记录：还有%1记着这个客户或它的活动，请先处理这些记录！")
+        .arg(kept.join(QStringLiteral("、")));
 }
 
 std::optional<AccountValues> LoadAccount(TdmMain &dm, const QString &idnum)

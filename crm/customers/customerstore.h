@@ -114,6 +114,26 @@ bool UpdateLinker(TdmMain &dm, MessageSeam &messages, const LinkerValues &values
 // Throws DbError when the statement is refused.
 bool CustomerExists(TdmMain &dm, const QString &idnum);
 
+// What deleting a customer takes along (contact persons, activities) and the
+// records that name it and keep it (deletecust refuses while any is left).
+struct CustomerDependents
+{
+    int linkers = 0;
+    int activities = 0;
+    int contracts = 0;
+    int sales = 0;
+    int services = 0;
+    int fees = 0; // naming the customer or one of its activities
+
+    bool keepCustomer() const { return contracts + sales + services + fees > 0; }
+};
+// Nothing when the customer is gone. Throws DbError.
+std::optional<CustomerDependents> ReadCustomerDependents(TdmMain &dm, const QString &idnum);
+// The question before deleting, naming what goes with the customer.
+QString DeleteCustomerQuestion(const CustomerDependents &dependents);
+// Why the customer cannot be deleted, naming what keeps it.
+QString CustomerKeptText(const CustomerDependents &dependents);
+
 // The account row of a customer, if it has one. Throws DbError.
 std::optional<AccountValues> LoadAccount(TdmMain &dm, const QString &idnum);
 

@@ -264,19 +264,25 @@ void Tfrmcusterman::btndelClick()
     if (!requireCustomer(QStringLiteral("没有打开记录机,不能删除记录!"),
                          QStringLiteral("没有选择需要删除的记录,请选择记录!")))
         return;
-    if (!m_messages.AskConfirm(QStringLiteral("确认要删除当前的客户记录!")))
-        return;
     const QString name = m_dstgrid.value(QStringLiteral("custerm")).toString();
+    std::optional<CustomerDependents> dependents;
     try {
-        if (!CustomerExists(m_dm, currentCustomerNo())) {
-            m_messages.ShowInfo(CustomerGoneText());
-            btnrefreshClick();
-            return;
-        }
+        dependents = ReadCustomerDependents(m_dm, currentCustomerNo());
     } catch (const DbError &error) {
         ReportRefusal(m_messages, error);
         return;
     }
+    if (!dependents) {
+        m_messages.ShowInfo(CustomerGoneText());
+        btnrefreshClick();
+        return;
+    }
+    if (dependents->keepCustomer()) {
+        m_messages.ShowMessage(CustomerKeptText(*dependents));
+        return;
+    }
+    if (!m_messages.AskConfirm(DeleteCustomerQuestion(*dependents)))
+        return;
     if (ExecWithLog(m_dm, m_messages, m_dm.procedureStatement(QStringLiteral("deletecust"), 1), {currentCustomerNo()},
                     QStringLiteral("不能删除!"), QStringLiteral("删除了客户信息:%1").arg(name)))
         btnrefreshClick();

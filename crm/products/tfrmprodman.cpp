@@ -5,6 +5,7 @@
 #include "common/data/organisation.h"
 #include "common/grid/gridtools.h"
 #include "common/report/showreport.h"
+#include "common/ui/filechooser.h"
 #include "common/ui/messageseam.h"
 #include "common/widgets/imagefield.h"
 #include "crm/products/productstore.h"
@@ -14,7 +15,6 @@
 #include "crm/products/tproductinfofrm.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QMenu>
 #include <QSqlQuery>
 #include <QTableView>
@@ -168,9 +168,10 @@ void Tfrmprodman::btnlinkpicClick()
         return;
     }
     const QVariant idnum = dstgrid().value(QStringLiteral("idnum"));
-    const QString file = QFileDialog::getOpenFileName(
-        this, QStringLiteral("请选择 [%1] 的图片").arg(dstgrid().value(QStringLiteral("prodname")).toString()),
-        QString(), QStringLiteral("JPG (*.jpg *.jpeg);;图片 (*.jpg *.jpeg *.png *.bmp)"));
+    FileChoice choice;
+    choice.caption = QStringLiteral("请选择 [%1] 的图片").arg(dstgrid().value(QStringLiteral("prodname")).toString());
+    choice.filters = QStringLiteral("JPG (*.jpg *.jpeg);;图片 (*.jpg *.jpeg *.png *.bmp)");
+    const QString file = ChooseFile(context().messages, this, choice);
     if (file.isEmpty())
         return;
     const QString failed = QStringLiteral("链接图片出错，请重试或与系统管理员联系！");

@@ -151,7 +151,8 @@ void Tfrmsaleman::headersOpened()
         fitColumnsSoon();
     emit recordCountChanged(QStringLiteral("共有：%1条记录").arg(m_dstgrid.recordCount()));
     try {
-        m_footer->setText(QStringLiteral("合计总额：%1").arg(ListSum(m_dstgrid, QStringLiteral("allm")).toDisplayText()));
+        m_footer->setText(QStringLiteral("合计总额：%1").arg(CurrencySumsText(
+            ListSumsBy(m_dstgrid, QStringLiteral("allm"), QStringLiteral("coltype")))));
     } catch (const DbError &error) {
         m_footer->clear();
         TraceRefusal("sales total", error);
@@ -241,8 +242,18 @@ void Tfrmsaleman::btnprtlistClick()
 {
     if (!m_dstgrid.active() || m_dstgrid.recordCount() == 0)
         return;
+    QString totals;
+    try {
+        // Per currency: documents in different currencies do not add up.
+        totals = CurrencySumsText(ListSumsBy(m_dstgrid, QStringLiteral("allm"), QStringLiteral("coltype")));
+    } catch (const DbError &error) {
+        ReportRefusal(m_context.messages, error);
+        return;
+    }
     ShowReport(QStringLiteral("sailbrow.frf"), m_dstgrid,
-               {{QStringLiteral("title"), m_organisation + QStringLiteral("销售情况报表")}}, m_context.messages, this);
+               {{QStringLiteral("title"), m_organisation + QStringLiteral("销售情况报表")},
+                {QStringLiteral("totals"), totals}},
+               m_context.messages, this);
 }
 
 void Tfrmsaleman::btnprtdetailClick()
@@ -263,8 +274,11 @@ void Tfrmsaleman::btnprtdetailClick()
         ReportRefusal(m_context.messages, error);
         return;
     }
+    const QString currency = document.value(QStringLiteral("coltype")).toString();
     ShowReport(QStringLiteral("saildetail.frf"), document, lines,
-               {{QStringLiteral("title"), m_organisation + QStringLiteral("销售单据")}}, m_context.messages, this);
+               {{QStringLiteral("title"), m_organisation + QStringLiteral("销售单据")},
+                {QStringLiteral("currency"), currency.isEmpty() ? QStringLiteral("元") : currency}},
+               m_context.messages, this);
 }
 
 void Tfrmsaleman::btnqryClick()

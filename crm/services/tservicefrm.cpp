@@ -109,8 +109,13 @@ void TServiceFrm::fillLists()
 
 void TServiceFrm::CkFTagClick()
 {
-    CmbEDate->setEnabled(CkFTag->isChecked());
-    EdtEc->setEnabled(CkFTag->isChecked());
+    const bool closed = CkFTag->isChecked();
+    CmbEDate->setEnabled(closed);
+    EdtEc->setEnabled(closed);
+    // A case closed now ends today unless a date is given; an empty
+    // optional date would stay greyed out behind its own check box.
+    if (closed && CmbEDate->isEmpty())
+        CmbEDate->setValue(QDate::currentDate());
 }
 
 void TServiceFrm::fillFrom(const QSqlRecord &service)
@@ -145,6 +150,8 @@ bool TServiceFrm::checked()
         return RefuseField(m_context.messages, EdtSubject, "主题不能为空！");
     if (EdtFdate->isEmpty())
         return RefuseField(m_context.messages, EdtFdate, "发生时间不能为空！");
+    if (CkFTag->isChecked() && CmbEDate->isEmpty())
+        return RefuseField(m_context.messages, CmbEDate, "结束时间不能为空！");
     return true;
 }
 

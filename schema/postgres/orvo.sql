@@ -454,8 +454,8 @@ CREATE TABLE serviceinfo (
 
 GO
 
--- Fees. active is an activity number without a foreign key: fees outlive the activities
--- of a deleted customer.
+-- Fees. active is an activity number without a foreign key; deletecust refuses a
+-- customer while a fee names one of its activities.
 CREATE TABLE fareinfo (
     idnum     varchar(12)   NOT NULL PRIMARY KEY,
     subject   varchar(50),
@@ -825,9 +825,9 @@ FOR EACH ROW EXECUTE FUNCTION rsxx_view_update();
 
 GO
 
--- Deletes a customer with its contact persons, account row and activities.
--- Fees keep their activity numbers. A customer that is already gone is an error,
--- so the client can tell that another workstation deleted it.
+-- Deletes a customer with its contact persons, account row and activities,
+-- and refuses while other records still name it. A customer that is already
+-- gone is an error, so the client can tell that another workstation deleted it.
 -- It runs as orvo_owner: deleting a customer (1903003) takes its contacts,
 -- account row and activities along, whatever rights those need on their own.
 CREATE FUNCTION deletecust(p_idnum varchar) RETURNS void
@@ -837,6 +837,19 @@ BEGIN
     PERFORM orvo_require_any(ARRAY['1903003']);
     IF NOT EXISTS (SELECT 1 FROM custerminfo WHERE idnum = p_idnum) THEN
         RAISE EXCEPTION USING ERRCODE = 'no_data_found', MESSAGE = '该客户已不存在！';
+    END IF;
+    -- Contracts, sales documents, service records and fees name their customer
+    -- (and a fee its activity) without a foreign key: they would point at nothing.
+    IF EXISTS (SELECT 1 FROM custerminfo c
+                WHERE c.idnum = p_idnum
+                  AND (EXISTS (SELECT 1 FROM contractinfo WHERE custerm = c.custerm)
+                       OR EXISTS (SELECT 1 FROM saleinfo WHERE custerm = c.custerm)
+                       OR EXISTS (SELECT 1 FROM serviceinfo WHERE custermer = c.custerm)
+                       OR EXISTS (SELECT 1 FROM fareinfo
+                                   WHERE custermer = c.custerm
+                                      OR active IN (SELECT idnum FROM cactive WHERE cidnum = c.idnum)))) THEN
+        RAISE EXCEPTION USING ERRCODE = 'foreign_key_violation',
+            MESSAGE = '该客户还有合同、销售单、服务记录或费用记录，不能删除！';
     END IF;
     DELETE FROM linker WHERE idnum = p_idnum;
     DELETE FROM countinfo WHERE idnum = p_idnum;
@@ -1167,6 +1180,11 @@ GRANT SELECT ON orvo_rights TO orvo_owner;
 GO
 
 GRANT SELECT, DELETE ON custerminfo, linker, countinfo, cactive TO orvo_owner;
+
+GO
+
+-- deletecust looks for the records that still name a customer.
+GRANT SELECT ON contractinfo, saleinfo, serviceinfo, fareinfo TO orvo_owner;
 
 GO
 

@@ -456,8 +456,8 @@ CREATE TABLE serviceinfo (
 
 GO
 
--- Fees. active is an activity number without a foreign key: fees outlive the activities
--- of a deleted customer.
+-- Fees. active is an activity number without a foreign key; deletecust refuses a
+-- customer while a fee names one of its activities.
 CREATE TABLE fareinfo (
     idnum     VARCHAR(12)  NOT NULL PRIMARY KEY CHECK (length(idnum) <= 12),
     subject   VARCHAR(50)  CHECK (length(subject) <= 50),
@@ -793,12 +793,23 @@ SELECT CAST(NULL AS VARCHAR(12)) AS idnum
 GO
 
 -- Deletes a customer with its contact persons, account row and activities.
--- Fees keep their activity numbers. A customer that is already gone is an error,
--- so the client can tell that another workstation deleted it.
+-- A customer that is already gone is an error, so the client can tell that
+-- another workstation deleted it. Contracts, sales documents, service records
+-- and fees name their customer (and a fee its activity) without a foreign key;
+-- while any does, the customer stays, or they would point at nothing.
 CREATE TRIGGER deletecust_run INSTEAD OF INSERT ON deletecust
 BEGIN
     SELECT RAISE(ABORT, '该客户已不存在！')
      WHERE NOT EXISTS (SELECT 1 FROM custerminfo WHERE idnum = NEW.idnum);
+    SELECT RAISE(ABORT, '该客户还有合同、销售单、服务记录或费用记录，不能删除！')
+      FROM custerminfo c
+     WHERE c.idnum = NEW.idnum
+       AND (EXISTS (SELECT 1 FROM contractinfo WHERE custerm = c.custerm)
+            OR EXISTS (SELECT 1 FROM saleinfo WHERE custerm = c.custerm)
+            OR EXISTS (SELECT 1 FROM serviceinfo WHERE custermer = c.custerm)
+            OR EXISTS (SELECT 1 FROM fareinfo
+                        WHERE custermer = c.custerm
+                           OR active IN (SELECT idnum FROM cactive WHERE cidnum = c.idnum)));
     DELETE FROM linker WHERE idnum = NEW.idnum;
     DELETE FROM countinfo WHERE idnum = NEW.idnum;
     DELETE FROM cactive WHERE cidnum = NEW.idnum;

@@ -27,6 +27,22 @@ bool sameCell(const QVariant &a, const QVariant &b)
     return a.isNull() == b.isNull() && a.toString() == b.toString();
 }
 
+bool sameRow(const QVariantList &a, const QVariantList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (!sameCell(a.at(i), b.at(i)))
+            return false;
+    }
+    return true;
+}
+
+QString EmptyNameText()
+{
+    return QStringLiteral("名称不能为空！请输入名称，或按 Esc 放弃这一行。");
+}
+
 } // namespace
 
 TDictionaryDataSet::TDictionaryDataSet(TdmMain &dm, QObject *parent)
@@ -97,8 +113,12 @@ void TDictionaryDataSet::setRecNo(int row)
     row = qBound(0, row, int(m_rows.size()) - 1);
     if (row == m_recNo)
         return;
-    post();
-    moveTo(row);
+    const int leaving = m_recNo;
+    // A dropped new row above the target moves the target up by one.
+    if (postPending() == Posted::Dropped && row > leaving)
+        --row;
+    if (!m_rows.isEmpty())
+        moveTo(qBound(0, row, int(m_rows.size()) - 1));
 }
 
 void TDictionaryDataSet::insertRecord(int row, const QString &number)
@@ -114,17 +134,33 @@ void TDictionaryDataSet::insertRecord(int row, const QString &number)
     beginInsertRows({}, row, row);
     m_rows.insert(row, values);
     m_state = State::Insert;
-    m_original.clear();
+    m_original = values;
     endInsertRows();
     m_recNo = -1; // the new row is current even when it took the old index
     moveTo(row);
 }
 
+bool TDictionaryDataSet::typed() const
+{
+    return m_state == State::Edit || (m_state == State::Insert && !sameRow(m_rows.at(m_recNo), m_original));
+}
+
 void TDictionaryDataSet::post()
 {
+    postPending();
+}
+
+TDictionaryDataSet::Posted TDictionaryDataSet::postPending()
+{
     if (!pending())
-        return;
+        return Posted::Nothing;
+    if (!typed()) {
+        cancel();
+        return Posted::Dropped;
+    }
     const QVariantList &row = m_rows.at(m_recNo);
+    if (columnCount() > 1 && row.at(1).toString().trimmed().isEmpty())
+        throw DbError(EmptyNameText());
     QStringList names;
     for (const DictionaryColumn &column : m_dictionary.columns)
         names << column.name;
@@ -148,12 +184,14 @@ void TDictionaryDataSet::post()
     m_state = State::Browse;
     m_original.clear();
     markerChanged();
+    return Posted::Saved;
 }
 
 void TDictionaryDataSet::cancel()
 {
     if (m_state == State::Insert) {
         m_state = State::Browse;
+        m_original.clear();
         removeRowAt(m_recNo);
     } else if (m_state == State::Edit) {
         m_rows[m_recNo] = m_original;

@@ -46,7 +46,13 @@ public:
 
     // Saves the pending change: INSERT of a new row or UPDATE of the edited
     // row found by its number as loaded. Throws DbError and keeps the change.
+    // A new row left as it was made (its number only) is dropped, not saved,
+    // and a row without a name (the column after the number) is refused:
+    // an empty entry would show up in every drop-down of the dictionary.
     void post();
+    // A pending change holding something typed: an edited row, or a new row
+    // that is no longer as it was made.
+    bool typed() const;
     // Drops the pending change: a new row goes, an edited row gets its values back.
     void cancel();
     // Deletes the current row from the table (a new row is only dropped).
@@ -69,6 +75,8 @@ signals:
     void currentChanged(int row);
 
 private:
+    enum class Posted { Nothing, Saved, Dropped };
+    Posted postPending();
     void removeRowAt(int row);
     void moveTo(int row);
     void markerChanged();
@@ -78,7 +86,7 @@ private:
     Dictionary m_dictionary;
     State m_state = State::Inactive;
     QList<QVariantList> m_rows;
-    QVariantList m_original; // the edited row as loaded, for its key and for cancel
+    QVariantList m_original; // the edited row as loaded (key, cancel), or a new row as made
     int m_recNo = -1;
 };
 

@@ -229,8 +229,8 @@ void Tfrmsysparaset::dxsbSysSetItemClick(int index)
     gridOf(m_dbgrdSystemSet)->commitOpenEditor();
     {
         const QScopedValueRollback<bool> guard(m_syncing, true);
-        // Switching saves a pending row as it stands; one the server
-        // refuses is dropped without a word.
+        // Switching saves a pending row as it stands (an untouched new row
+        // is dropped); one the server refuses is dropped without a word.
         try {
             m_dstSystemSet.post();
         } catch (const DbError &error) {
@@ -354,6 +354,25 @@ void Tfrmsysparaset::deleteRecordAsked()
     if (m_dstSystemSet.recNo() < 0 || !m_messages.AskConfirm(DeleteQuestion))
         return;
     deleteRecordClick();
+}
+
+void Tfrmsysparaset::reject()
+{
+    gridOf(m_dbgrdSystemSet)->commitOpenEditor();
+    const int column = m_dbgrdSystemSet->currentIndex().column();
+    if (m_dstSystemSet.typed()) {
+        if (!m_messages.AskConfirm(QStringLiteral("输入的记录还没有保存，保存后关闭吗？")))
+            return;
+        try {
+            const QScopedValueRollback<bool> guard(m_syncing, true);
+            m_dstSystemSet.post();
+        } catch (const DbError &error) {
+            ReportRefusal(m_messages, error);
+            showCurrentRow(column);
+            return;
+        }
+    }
+    QDialog::reject();
 }
 
 void Tfrmsysparaset::cancelRecord()

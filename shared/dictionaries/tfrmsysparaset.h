@@ -63,6 +63,9 @@ public slots:
     void deleteRecordAsked();
     // Escape: drops the pending change of the current row.
     void cancelRecord();
+    // Closing with a typed row not yet saved asks to save it first; Cancel
+    // goes back to the grid with the row as typed.
+    void reject() override;
 
 private:
     void gridRowChanged(const QModelIndex &current);

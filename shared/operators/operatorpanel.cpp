@@ -8,11 +8,11 @@
 #include "shared/operators/tfrmaddoperator.h"
 #include "common/records/oplog.h"
 #include "common/report/reportrenderer.h"
+#include "common/ui/filechooser.h"
 #include "common/ui/messageseam.h"
 #include "common/util/helpers.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
@@ -471,16 +471,14 @@ std::unique_ptr<QTextDocument> OperatorPanel::permissionDocument() const
 
 QString OperatorPanel::askPdfFile()
 {
-    QFileDialog dialog(this, QStringLiteral("打印权限"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
     const QString name = hasOperator() ? m_operators.value(QStringLiteral("czyxm")).toString() : QString();
-    dialog.selectFile(QStringLiteral("%1的权限.pdf").arg(name));
-    if (m_messages.ExecDialog(dialog) != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles().value(0);
+    FileChoice choice;
+    choice.kind = FileChoice::Kind::SaveFile;
+    choice.caption = QStringLiteral("打印权限");
+    choice.filters = QStringLiteral("PDF (*.pdf)");
+    choice.defaultSuffix = QStringLiteral("pdf");
+    choice.fileName = QStringLiteral("%1的权限.pdf").arg(name);
+    return ChooseFile(m_messages, this, choice);
 }
 
 void OperatorPanel::PrintPermissions()

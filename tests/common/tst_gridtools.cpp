@@ -175,7 +175,7 @@ private slots:
 
         // Typed text never becomes part of the statement.
         const QString sql = m_set->commandText();
-        QVERIFY(sql.startsWith(QStringLiteral("select * from gridrows where (")));
+        QVERIFY(sql.startsWith(QStringLiteral("select code, name, qty, price, active, born, tel, officetel, pic from gridrows where (")));
         QCOMPARE(m_set->params().size(), conditions.size());
         for (const QStringList &condition : conditions)
             if (condition.at(2).trimmed().size() > 1)
@@ -189,13 +189,13 @@ private slots:
             *m_set, QStringLiteral("gridrows"), {{"name", "LIKE", "关系"}, {"qty", ">", "5"}, {"active", "=", "否"}});
         QVERIFY(query.ok());
         const bool postgres = m_db->dm().engine() == Engine::PostgreSQL;
-        QCOMPARE(query.sql, QStringLiteral("select * from gridrows where (name %1 ?%2) AND (qty > ?) AND (active = ?)")
+        QCOMPARE(query.sql, QStringLiteral("select code, name, qty, price, active, born, tel, officetel, pic from gridrows where (name %1 ?%2) AND (qty > ?) AND (active = ?)")
                                 .arg(postgres ? QStringLiteral("ILIKE") : QStringLiteral("LIKE"),
                                      postgres ? QStringLiteral(" ESCAPE ''") : QString()));
         QCOMPARE(query.values, (QVariantList{QStringLiteral("%关系%"), qlonglong(5), 0}));
 
-        QCOMPARE(ComposeUniversalQuery(*m_set, QStringLiteral("gridrows"), {}).sql,
-                 QStringLiteral("select * from gridrows"));
+        // The data set's own columns, in its order: a query keeps what the screen lists.
+        QCOMPARE(ComposeUniversalQuery(*m_set, QStringLiteral("gridrows"), {}).sql, QStringLiteral("select code, name, qty, price, active, born, tel, officetel, pic from gridrows"));
     }
 
     void composingRefusesWhatItCannotUse_data()
@@ -430,7 +430,7 @@ private slots:
         test::ScriptedMessages messages;
         messages.dialogAnswers << queryWith({});
         QVERIFY(UniversalQuery(*m_set, QStringLiteral("gridrows"), messages, nullptr));
-        QCOMPARE(m_set->commandText(), QStringLiteral("select * from gridrows"));
+        QCOMPARE(m_set->commandText(), QStringLiteral("select code, name, qty, price, active, born, tel, officetel, pic from gridrows"));
         QVERIFY(m_set->params().isEmpty());
         QCOMPARE(m_set->recordCount(), 5);
     }

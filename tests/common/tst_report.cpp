@@ -209,6 +209,33 @@ private slots:
         }
     }
 
+    // Searching or copying a PDF gives back what was printed: Latin letters
+    // and digits inside Chinese text too (cells, card, lines).
+    void textLayerKeepsEveryCharacter()
+    {
+        TdmMain &dm = m_db->dm();
+        const QStringList specs{QStringLiteral("激光打印机XH-100型"), QStringLiteral("复印机KR-P3300DN（网络）"),
+                                QStringLiteral("管理软件V6.0版")};
+        for (int i = 0; i < specs.size(); ++i)
+            addCustomer(dm, QStringLiteral("00000000000%1").arg(i + 1), specs.at(i));
+        TDataSet customers(dm);
+        customers.setCommandText(QStringLiteral("SELECT * FROM custerminfo ORDER BY idnum"));
+        customers.open();
+        const ReportTemplate reportTemplate = ReportTemplate::parse(
+            QStringLiteral("[card]\nline = bold 12 | 型号 [custerm]\nrow = 客户名称 | custerm\n"
+                           "[columns]\ncolumn = 客户名称 | custerm | 30\n"));
+        const QString pdf = m_dir->filePath(QStringLiteral("latin.pdf"));
+        ReportRenderer(reportTemplate, customers, {}).render()->writePdf(pdf);
+        const QStringList pages = pdfPages(pdf);
+        if (pages.isEmpty())
+            QSKIP("pdftotext is not installed (apt-get install poppler-utils)");
+        const QString text = squeezed(pages.join(QString()));
+        for (const QString &spec : specs)
+            QVERIFY2(text.contains(squeezed(spec)), qPrintable(text));
+        for (const char *code : {"XH-100", "KR-P3300DN", "V6.0"})
+            QVERIFY2(text.contains(QLatin1String(code)), code);
+    }
+
     // Values reach the page as text, formatted, in the data set's display order.
     void fillsFromTheDataSet()
     {

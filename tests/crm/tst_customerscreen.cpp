@@ -1,6 +1,7 @@
 // The customer screen on the engine of the run: the listing, the public
 // restriction, the type filter, publishing, deleting and the nested contacts.
 #include "common/data/dataset.h"
+#include "common/data/dberror.h"
 #include "common/data/dmmain.h"
 #include "common/grid/tfrmdispdef.h"
 #include "crm/customers/customertreemodel.h"
@@ -133,18 +134,77 @@ private slots:
         grant({"1903011", "1903003"});
         TdmMain &dm = m_db->dm();
         Tfrmcusterman screen(dm, m_messages, permissions());
+        dm.exec(QStringLiteral("INSERT INTO cactive (idnum, cidnum, subject) VALUES ('000000000001', '000000000001', '拜访')"));
         screen.FormCreate();
         screen.selectCustomer(0);
         m_messages.confirmAnswers << false;
         screen.btndelClick(); // cancelled
         QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM custerminfo")).toInt(), 4);
+        // The question names what goes with the customer.
+        QCOMPARE(m_messages.said.last().text,
+                 QStringLiteral("确认要删除当前的客户记录!\n它的 3 个联系人, 1 条活动记录将一并删除。"));
 
         m_messages.confirmAnswers << true;
         screen.btndelClick();
         QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM custerminfo")).toInt(), 3);
         QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM linker")).toInt(), 1);
+        QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM cactive")).toInt(), 0);
         QCOMPARE(dm.selectValue(QStringLiteral("SELECT cznr FROM czrz")).toString(),
                  QStringLiteral("删除了客户信息:南京华联'商贸'有限公司"));
+    }
+
+    void customerNamedByOtherRecordsIsKept_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("contract") << QStringLiteral("INSERT INTO contractinfo (idnum, custerm) VALUES ('000000000001', ?)")
+                                  << QStringLiteral("1 份合同");
+        QTest::newRow("sale") << QStringLiteral("INSERT INTO saleinfo (idnum, custerm) VALUES ('000000000001', ?)")
+                              << QStringLiteral("1 张销售单");
+        QTest::newRow("service") << QStringLiteral("INSERT INTO serviceinfo (idnum, custermer) VALUES ('000000000001', ?)")
+                                 << QStringLiteral("1 条服务记录");
+        QTest::newRow("fee") << QStringLiteral("INSERT INTO fareinfo (idnum, custermer) VALUES ('000000000001', ?)")
+                             << QStringLiteral("1 条费用记录");
+        // A fee of one of its activities, entered under another customer's name.
+        QTest::newRow("fee of an activity")
+            << QStringLiteral("INSERT INTO fareinfo (idnum, custermer, active) "
+                              "SELECT '000000000001', '别的客户', idnum FROM cactive WHERE subject <> ?")
+            << QStringLiteral("1 条费用记录");
+    }
+
+    void customerNamedByOtherRecordsIsKept()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, named);
+        grant({"1903011", "1903003"});
+        TdmMain &dm = m_db->dm();
+        const QString name = QString::fromUtf8(customers[0].name);
+        dm.exec(QStringLiteral("INSERT INTO cactive (idnum, cidnum, subject) VALUES ('000000000001', '000000000001', '拜访')"));
+        dm.exec(statement, {name});
+        const auto customerCount = [&dm] { return dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM custerminfo")).toInt(); };
+
+        Tfrmcusterman screen(dm, m_messages, permissions());
+        screen.FormCreate();
+        screen.selectCustomer(0);
+        m_messages.confirmAnswers << true;
+        screen.btndelClick();
+        QCOMPARE(m_messages.said.size(), 1);
+        QCOMPARE(m_messages.said.last().kind, QStringLiteral("message"));
+        QVERIFY2(m_messages.said.last().text.contains(named), qPrintable(m_messages.said.last().text));
+        QCOMPARE(customerCount(), 4);
+
+        // The routine refuses it for every caller, and takes nothing along.
+        bool refused = false;
+        try {
+            dm.callProcedure(QStringLiteral("deletecust"), {QString::fromUtf8(customers[0].idnum)});
+        } catch (const DbError &error) {
+            refused = error.serverText().contains(QStringLiteral("不能删除"));
+        }
+        QVERIFY(refused);
+        QCOMPARE(customerCount(), 4);
+        QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM linker")).toInt(), 4);
+        QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM cactive")).toInt(), 1);
+        QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM czrz")).toInt(), 0);
     }
 
     void customerDeletedElsewhereIsSaidSo()

@@ -5,6 +5,7 @@
 // printed reports.
 #include "common/data/dmmain.h"
 #include "common/data/fieldformat.h"
+#include "common/grid/listsum.h"
 #include "common/grid/masterdetailmodel.h"
 #include "common/records/saving.h"
 #include "common/report/showreport.h"
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace orvo;
@@ -365,15 +368,29 @@ private slots:
         QVERIFY(!dialog.lines()->lines().first().prodname.isEmpty());
     }
 
-    // Both reports render from what the screen lists, with their sums.
+    // Both reports render from what the screen lists, with their sums; no
+    // sum adds amounts of different currencies.
     void reports()
     {
         SaleHeader document = header(QStringLiteral("打印"));
+        document.coltype = QStringLiteral("美元");
+        document.allm = yuan("1.305");
         QVERIFY(InsertSale(m_db->dm(), m_messages, document,
                            {SaleLine{QStringLiteral("扫描仪"), {}, yuan("0.1"), 3, 100},
                             SaleLine{QStringLiteral("墨盒"), {}, yuan("1.005"), 1, 100}},
                            Day1));
+        SaleHeader home = header(QStringLiteral("人民币单"));
+        home.allm = yuan("1000");
+        QVERIFY(InsertSale(m_db->dm(), m_messages, home, {scanner()}, Day1));
+        SaleHeader other = header(QStringLiteral("另一张美元单"));
+        other.coltype = QStringLiteral("美元");
+        other.allm = yuan("20");
+        QVERIFY(InsertSale(m_db->dm(), m_messages, other, {scanner()}, Day1));
         auto screen = openScreen();
+        const QString totals = QStringLiteral("￥1,000.00；美元 21.31");
+        QCOMPARE(screen->footer()->text(), QStringLiteral("合计总额：") + totals);
+        QCOMPARE(CurrencySumsText(ListSumsBy(screen->dstgrid(), QStringLiteral("allm"), QStringLiteral("coltype"))),
+                 totals);
         QTemporaryDir dir;
         const QString list = dir.filePath(QStringLiteral("list.pdf"));
         const QString one = dir.filePath(QStringLiteral("one.pdf"));
@@ -383,9 +400,21 @@ private slots:
         TDataSet card(m_db->dm());
         card.setCommandText(QStringLiteral("select * from saleinfo where idnum = ?"), {document.idnum});
         card.open();
-        QVERIFY(ExportReportPdf(QStringLiteral(ORVO_SOURCE_DIR "/reports/sailbrow.frf"), screen->dstgrid(), {{"title", "销售情况报表"}}, list));
-        QVERIFY(ExportReportPdf(QStringLiteral(ORVO_SOURCE_DIR "/reports/saildetail.frf"), card, lines, {{"title", "销售单据"}}, one));
+        QVERIFY(ExportReportPdf(QStringLiteral(ORVO_SOURCE_DIR "/reports/sailbrow.frf"), screen->dstgrid(),
+                                {{"title", "销售情况报表"}, {"totals", totals}}, list));
+        QVERIFY(ExportReportPdf(QStringLiteral(ORVO_SOURCE_DIR "/reports/saildetail.frf"), card, lines,
+                                {{"title", "销售单据"}, {"currency", "美元"}}, one));
         QVERIFY(QFileInfo(list).size() > 0 && QFileInfo(one).size() > 0);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed: the printed sums are not read back");
+        const auto text = [](const QString &pdf) {
+            QProcess process;
+            process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            process.waitForFinished();
+            return QString::fromUtf8(process.readAllStandardOutput()).remove(QLatin1Char(' '));
+        };
+        QVERIFY2(text(list).contains(QStringLiteral("合计总额￥1,000.00；美元21.31")), qPrintable(text(list)));
+        QVERIFY2(text(one).contains(QStringLiteral("合计1.31美元")), qPrintable(text(one)));
     }
 
 private:

@@ -11,6 +11,7 @@
 #include "tests/support/testdatabase.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -110,6 +111,37 @@ private slots:
         frm.OKBtn()->click();
         QCOMPARE(m_messages.texts(), (QStringList{"主题不能为空！", "发生时间不能为空！"}));
         QCOMPARE(m_db->dm().selectValue(QStringLiteral("SELECT COUNT(*) FROM serviceinfo")).toInt(), 0);
+    }
+
+    void closingACaseStoresItsEndDate()
+    {
+        TServiceFrm frm({m_db->dm(), m_messages, Permissions()}, TServiceFrm::Add);
+        frm.findChild<QLineEdit *>(QStringLiteral("EdtSubject"))->setText(QStringLiteral("维修"));
+        auto *flag = frm.findChild<QCheckBox *>(QStringLiteral("CkFTag"));
+        auto *end = frm.findChild<OptionalDateEdit *>(QStringLiteral("CmbEDate"));
+        auto *result = frm.findChild<QPlainTextEdit *>(QStringLiteral("EdtEc"));
+        QVERIFY(!end->isEnabled() && !result->isEnabled());
+
+        // Ticking opens the end date, already set, and the result.
+        flag->setChecked(true);
+        QVERIFY(end->isEnabled() && result->isEnabled());
+        QVERIFY(end->dateEdit()->isEnabled());
+        QCOMPARE(end->value(), QDate::currentDate());
+
+        // A closed case without an end date is not saved.
+        end->clear();
+        frm.OKBtn()->click();
+        QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("结束时间不能为空！")});
+        QCOMPARE(m_db->dm().selectValue(QStringLiteral("SELECT COUNT(*) FROM serviceinfo")).toInt(), 0);
+
+        flag->setChecked(false);
+        flag->setChecked(true);
+        frm.OKBtn()->click();
+        QCOMPARE(frm.result(), int(QDialog::Accepted));
+        QSqlQuery row = m_db->dm().exec(QStringLiteral("SELECT endflag, enddate FROM serviceinfo"));
+        QVERIFY(row.next());
+        QCOMPARE(row.value(0).toInt(), 1);
+        QCOMPARE(FieldDateTime(row.value(1)).date(), QDate::currentDate());
     }
 
 private:

@@ -125,11 +125,10 @@ private slots:
     void switchingSavesThePendingRowOrDropsItSilently()
     {
         open(false);
-        // The untouched automatic row is saved with only its number.
+        // The untouched automatic row is not saved: an entry without a name
+        // would show in every drop-down of the dictionary.
         clickItem(Provinces);
-        QCOMPARE(m_db->dm().selectValue(QStringLiteral("SELECT idnum FROM countryinfo")).toString(),
-                 QStringLiteral("01"));
-        QVERIFY(m_db->dm().selectValue(QStringLiteral("SELECT country FROM countryinfo")).isNull());
+        QCOMPARE(count(QStringLiteral("countryinfo")), 0);
 
         // A row the server refuses (name too long) goes without a message.
         TDictionaryDataSet &dst = m_dialog->dstSystemSet();
@@ -218,6 +217,97 @@ private slots:
         QVERIFY(m_messages.said.isEmpty());
     }
 
+    void emptyRowsAreNeverStored()
+    {
+        open(false);
+        clickItem(Currencies);
+        m_dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+        TDictionaryDataSet &dst = m_dialog->dstSystemSet();
+        const auto emptyNames = [this] {
+            return m_db->dm()
+                .selectValue(QStringLiteral("SELECT COUNT(*) FROM coiltype WHERE coilname IS NULL OR coilname = ''"))
+                .toInt();
+        };
+
+        // A name typed, then Enter along the row and on into the next ones.
+        moveTo(4, 2);
+        QTest::keyClick(grid(), Qt::Key_Return); // a numbered row 06
+        QVERIFY(dst.setData(dst.index(5, 1), QStringLiteral("英镑")));
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(grid(), Qt::Key_Return);
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QCOMPARE(count(QStringLiteral("coiltype")), 6);
+        QCOMPARE(emptyNames(), 0);
+        QCOMPARE(dst.rowCount(), 7); // the one untouched new row
+        QCOMPARE(dst.state(), State::Insert);
+        // Escape takes it away; nothing was stored to survive it.
+        QTest::keyClick(grid(), Qt::Key_Escape);
+        QCOMPARE(dst.rowCount(), 6);
+        QCOMPARE(dst.state(), State::Browse);
+
+        // Leaving an untouched new row upwards drops it and lands on the row clicked.
+        m_dialog->insertRecord();
+        QCOMPARE(dst.rowCount(), 7);
+        const int inserted = dst.recNo();
+        moveTo(inserted + 1, 1);
+        QCOMPARE(dst.rowCount(), 6);
+        QCOMPARE(dst.recNo(), inserted);
+        QCOMPARE(dst.value(inserted, 1).toString(), QStringLiteral("英镑"));
+
+        // Only a pinyin code, or a name emptied: refused, the row kept as typed.
+        m_dialog->appendRecord();
+        QVERIFY(dst.setData(dst.index(6, 2), QStringLiteral("BJ")));
+        moveTo(0, 1);
+        QCOMPARE(dst.recNo(), 6);
+        QVERIFY(dst.setData(dst.index(6, 1), QStringLiteral("比尔")));
+        moveTo(0, 1);
+        QVERIFY(dst.setData(dst.index(1, 1), QString()));
+        moveTo(3, 1);
+        QCOMPARE(dst.recNo(), 1);
+        QCOMPARE(dst.state(), State::Edit);
+        QCOMPARE(m_messages.said.size(), 2);
+        QCOMPARE(m_messages.said.at(0).kind, QStringLiteral("error"));
+        QVERIFY(m_messages.said.at(1).text.startsWith(QStringLiteral("名称不能为空")));
+        m_dialog->cancelRecord();
+        QCOMPARE(dst.value(1, 1).toString(), QStringLiteral("美元"));
+        QCOMPARE(emptyNames(), 0);
+        QCOMPARE(count(QStringLiteral("coiltype")), 7);
+    }
+
+    void closingAsksToSaveATypedRow()
+    {
+        {
+            // Nothing typed: it closes without a question, storing nothing.
+            open(false);
+            clickItem(Currencies);
+            QSignalSpy closed(m_dialog.get(), &QDialog::rejected);
+            m_dialog->appendRecord();
+            m_dialog->reject();
+            QCOMPARE(closed.size(), 1);
+            QVERIFY(m_messages.said.isEmpty());
+            QCOMPARE(count(QStringLiteral("coiltype")), 5);
+        }
+        open(false);
+        clickItem(Currencies);
+        TDictionaryDataSet &again = m_dialog->dstSystemSet();
+        QSignalSpy closing(m_dialog.get(), &QDialog::rejected);
+        m_dialog->appendRecord();
+        QVERIFY(again.setData(again.index(5, 1), QStringLiteral("瑞郎")));
+        m_messages.confirmAnswers << false << true;
+        m_dialog->reject(); // Cancel: back to the grid, the row as typed
+        QCOMPARE(closing.size(), 0);
+        QCOMPARE(again.value(5, 1).toString(), QStringLiteral("瑞郎"));
+        QCOMPARE(count(QStringLiteral("coiltype")), 5);
+        m_dialog->reject(); // OK: saved, then closed
+        QCOMPARE(closing.size(), 1);
+        QCOMPARE(m_messages.said.size(), 2);
+        QCOMPARE(m_messages.said.at(0).text, QStringLiteral("输入的记录还没有保存，保存后关闭吗？"));
+        QCOMPARE(m_db->dm().selectValue(QStringLiteral("SELECT coilname FROM coiltype WHERE idnum = '06'")).toString(),
+                 QStringLiteral("瑞郎"));
+    }
+
     void refusedRowStaysInEditing_data()
     {
         QTest::addColumn<int>("row"); // -1: a new row
@@ -249,6 +339,8 @@ private slots:
         if (row < 0) {
             m_dialog->appendRecord();
             row = 5;
+            if (column != 1)
+                QVERIFY(dst.setData(dst.index(row, 1), QStringLiteral("瑞郎")));
         } else {
             moveTo(row, column);
         }
