@@ -29,6 +29,9 @@ Tfrmpass::Tfrmpass(MessageSeam &messages, AccessCheck check, QWidget *parent)
     notice->setWordWrap(true);
     m_edt1->setEchoMode(QLineEdit::Password);
     m_edt2->setEchoMode(QLineEdit::Password);
+    // A new administrator has only the README to go by: say where the code is written.
+    m_edt1->setPlaceholderText(QStringLiteral("见 README.md “Building a database”"));
+    m_edt1->setToolTip(QStringLiteral("构造密码及其更换方法见 README.md 的“Building a database”一节"));
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("构造密码："), m_edt1);
     fields->addRow(QStringLiteral("重复密码："), m_edt2);
