@@ -85,7 +85,7 @@ QList<QVariantList> rowsOf(TdmMain &dm, const QString &table)
 
 void fillEveryTable(TdmMain &dm)
 {
-    for (const char *name : {"dictionaries.sql", "demo.sql"}) {
+    for (const char *name : {"dictionaries.sql", "staff.sql", "demo.sql"}) {
         QFile data(QStringLiteral(ORVO_SOURCE_DIR "/schema/data/") + QString::fromLatin1(name));
         QVERIFY(data.open(QIODevice::ReadOnly));
         for (const QString &batch : builder::SplitBatches(QString::fromUtf8(data.readAll())))
