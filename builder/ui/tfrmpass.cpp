@@ -38,8 +38,6 @@ Tfrmpass::Tfrmpass(MessageSeam &messages, AccessCheck check, QWidget *parent)
 
     auto *ok = new QPushButton(QStringLiteral("确  定"), this);
     auto *cancel = new QPushButton(QStringLiteral("取  消"), this);
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &Tfrmpass::btnOkClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
@@ -72,7 +70,8 @@ void Tfrmpass::btnOkClick()
 
 void Tfrmpass::keyPressEvent(QKeyEvent *event)
 {
-    // Enter moves on, as in every form of the suite.
+    // Enter moves on from a field, as in every form of the suite; a focused
+    // button takes Enter before it gets here and presses itself.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         focusNextChild();
         return;
