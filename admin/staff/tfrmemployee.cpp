@@ -248,8 +248,9 @@ void Tfrmemployee::btnlinkpicClick()
 {
     if (!RequireCurrentRow(dstgrid(), context().messages, guard("请选择需要链接照片的职员记录！")))
         return;
+    // Any picture is stored as it is; the bitmap filter stays for those who look for it.
     QFileDialog dialog(this, QStringLiteral("请选择 [%1] 的照片").arg(currentName()), ProgramDir(),
-                       QStringLiteral("位图文件(*.bmp)"));
+                       ImageFileFilters(QStringLiteral("位图文件(*.bmp)")));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
     if (context().messages.ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
