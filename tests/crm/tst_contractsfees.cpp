@@ -5,6 +5,7 @@
 #include "common/data/dmmain.h"
 #include "common/data/fieldformat.h"
 #include "common/data/money.h"
+#include "common/grid/autofit.h"
 #include "common/records/saving.h"
 #include "common/widgets/keyedcombo.h"
 #include "common/widgets/moneyedit.h"
@@ -267,6 +268,22 @@ private slots:
         QCOMPARE(field<KeyedCombo>(fee, "CmbCusterm")->count(), 3);
         QVERIFY(field<KeyedCombo>(fee, "CmbLinker")->ensureLoaded());
         QCOMPARE(field<KeyedCombo>(fee, "CmbLinker")->count(), 3); // every customer's contact persons
+    }
+
+    // A column the screen gives no width shows a full company name on
+    // opening; a long text is held to twenty characters.
+    void namesShowWholeOnOpening()
+    {
+        const QString name = QStringLiteral("南京金陵精密机械有限公司");
+        m_db->dm().exec(QStringLiteral("INSERT INTO contractinfo (idnum, subject, custerm) VALUES ('000000000007', ?, ?)"),
+                        {QString(40, QChar(0x957F)), name});
+        auto screen = openContracts();
+        QTableView *grid = screen->grid();
+        const int shown = grid->columnWidth(screen->dstgrid().fieldIndex(QStringLiteral("custerm")));
+        QVERIFY2(shown > grid->fontMetrics().horizontalAdvance(name), qPrintable(QString::number(shown)));
+        const int subject = grid->columnWidth(screen->dstgrid().fieldIndex(QStringLiteral("subject")));
+        QVERIFY(subject < grid->fontMetrics().horizontalAdvance(QString(40, QChar(0x957F))));
+        QVERIFY(subject >= ColumnPixels(*grid, 40));
     }
 
     // A contract whose customer was renamed keeps the old name when saved.
