@@ -45,13 +45,14 @@ public:
                          - (commands + separators + 1) * 2 * spacing;
         const int height = std::clamp(room / commands, LowestItem, TallestItem);
         const int icon = std::clamp(height - CaptionRoom, 16, 32);
-        if (height == m_height)
+        // As wide as the page, so that no horizontal scroll bar appears.
+        const int width = std::min(ItemWidth, m_list->viewport()->width() - 2 * spacing - 2);
+        if (QSize(width, height) == m_size)
             return;
-        m_height = height;
+        m_size = QSize(width, height);
         m_list->setIconSize(QSize(icon, icon));
         for (int i = 0; i < m_list->count(); ++i)
-            if (!m_list->item(i)->text().isEmpty())
-                m_list->item(i)->setSizeHint(QSize(ItemWidth, height));
+            m_list->item(i)->setSizeHint(QSize(width, m_list->item(i)->text().isEmpty() ? SeparatorHeight : height));
     }
 
 protected:
@@ -64,7 +65,7 @@ protected:
 
 private:
     QListWidget *m_list;
-    int m_height = 0;
+    QSize m_size;
 };
 
 // A disabled item can be neither clicked nor selected; its tooltip says why.

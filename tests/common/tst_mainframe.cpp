@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolBox>
@@ -141,6 +142,7 @@ private slots:
             QVERIFY(list);
             QListWidgetItem *last = list->item(list->count() - 1);
             QVERIFY2(list->viewport()->rect().contains(list->visualItemRect(last)), qPrintable(bar->itemText(group)));
+            QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
         }
     }
 
