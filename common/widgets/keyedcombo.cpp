@@ -71,10 +71,10 @@ KeyedCombo::KeyedCombo(QWidget *parent)
 
 void KeyedCombo::setSource(TdmMain &dm, const QString &sql, const QVariantList &params, Refusal onRefusal)
 {
-    setSource(dm, sql, Params([params] { return params; }), std::move(onRefusal));
+    setSourceWithParams(dm, sql, [params] { return params; }, std::move(onRefusal));
 }
 
-void KeyedCombo::setSource(TdmMain &dm, const QString &sql, Params params, Refusal onRefusal)
+void KeyedCombo::setSourceWithParams(TdmMain &dm, const QString &sql, Params params, Refusal onRefusal)
 {
     m_read = [&dm, sql, params](QStringList &names, QVariantList &keys, QStringList &details) {
         QSqlQuery query = dm.exec(sql, params());

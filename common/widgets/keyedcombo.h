@@ -57,10 +57,10 @@ public:
     // The statement of the items, read on first need; `onRefusal` hears a
     // statement the server refuses (the list stays empty).
     void setSource(TdmMain &dm, const QString &sql, const QVariantList &params, Refusal onRefusal);
-    // The same with parameters taken when the list is read, and columns after
-    // the second shown beside the name in the open list (dates as dates).
+    // The same with parameters taken when the list is read. With either,
+    // columns after the second are shown beside the name in the open list.
     using Params = std::function<QVariantList()>;
-    void setSource(TdmMain &dm, const QString &sql, Params params, Refusal onRefusal);
+    void setSourceWithParams(TdmMain &dm, const QString &sql, Params params, Refusal onRefusal);
     // The list is read again when next needed (its parameters have changed);
     // the item chosen stays chosen.
     void rereadWhenNeeded() { m_loaded = false; }

@@ -81,12 +81,12 @@ void TfareinfoFrm::fillLists()
     CmbType->setEditText({});
     // Subjects repeat: each activity shows its time and customer beside the
     // subject, the chosen customer's first. The number is what is stored.
-    CmbActive->setSource(
+    CmbActive->setSourceWithParams(
         m_context.dm,
         QStringLiteral("SELECT a.idnum, a.subject, a.begintime, c.custerm FROM cactive a"
                        " LEFT JOIN custerminfo c ON c.idnum = a.cidnum"
                        " ORDER BY CASE WHEN a.cidnum = ? THEN 0 ELSE 1 END, a.begintime DESC, a.idnum"),
-        KeyedCombo::Params([this] { return QVariantList{m_customers->customerNumber()}; }),
+        [this] { return QVariantList{m_customers->customerNumber()}; },
         [this](const DbError &error) { ReportRefusal(m_context.messages, error); });
     connect(CmbCusterm, &QComboBox::editTextChanged, CmbActive, &KeyedCombo::rereadWhenNeeded);
 }
