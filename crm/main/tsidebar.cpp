@@ -38,7 +38,8 @@ public:
         int separators = 0;
         for (int i = 0; i < m_list->count(); ++i)
             (m_list->item(i)->text().isEmpty() ? separators : commands) += 1;
-        if (commands == 0)
+        // Not laid out yet: the first real resize fits it.
+        if (commands == 0 || m_list->viewport()->width() < 60)
             return;
         const int spacing = m_list->spacing();
         const int room = m_list->viewport()->height() - separators * SeparatorHeight
