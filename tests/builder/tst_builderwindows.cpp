@@ -9,7 +9,6 @@
 #include "common/data/serverlogins.h"
 #include "tests/support/scriptedmessages.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -54,10 +53,10 @@ private slots:
         dialog.edt1()->setFocus();
         QTest::keyClicks(dialog.edt1(), first);
         QTest::keyClick(dialog.edt1(), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), dialog.edt2());
+        QCOMPARE(dialog.focusWidget(), dialog.edt2());
         QTest::keyClicks(dialog.edt2(), second);
         QTest::keyClick(dialog.edt2(), Qt::Key_Return);
-        auto *ok = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        auto *ok = qobject_cast<QPushButton *>(dialog.focusWidget());
         QVERIFY(ok && ok->text() == QStringLiteral("确  定"));
         QTest::keyClick(ok, Qt::Key_Return);
         if (result < 0) {
