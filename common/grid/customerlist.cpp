@@ -62,7 +62,8 @@ void FitCustomerColumns(QTreeView &grid, const TDataSet &list)
     const int shortest = metrics.horizontalAdvance(QStringLiteral("南京华联商贸有限公司")) + 16;
     const int longest = metrics.horizontalAdvance(QString(20, QChar(0x56FD))) + 16;
     grid.header()->setResizeContentsPrecision(0);
-    grid.setColumnWidth(1, std::clamp(grid.sizeHintForColumn(1) + 16, shortest, longest));
+    grid.resizeColumnToContents(1);
+    grid.setColumnWidth(1, std::clamp(grid.columnWidth(1) + 16, shortest, longest));
 }
 
 } // namespace orvo
