@@ -311,9 +311,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&pair));
         auto *text = pair.timeEdit()->findChild<QLineEdit *>();
         QVERIFY(text);
+        // Between the characters before `position` and the one after it.
         const auto clickAt = [text](int position) {
-            text->setCursorPosition(position);
-            QTest::mouseClick(text, Qt::LeftButton, {}, text->cursorRect().center());
+            const int x = text->textMargins().left() + 3 + text->fontMetrics().horizontalAdvance(text->text().left(position));
+            QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x, text->height() / 2));
             QCoreApplication::processEvents();
         };
         clickAt(1); // in the hours
