@@ -92,7 +92,7 @@ widened_script() {
         echo "linker.linkid could not be widened in schema/$engine/orvo.sql" >&2
         exit 1
     fi
-    "$bin/orvo_makescript" script "$work/orvo-$engine-bench.script" "$plain" schema/data/dictionaries.sql >&2
+    "$bin/orvo_makescript" script "$work/orvo-$engine-bench.script" "$plain" schema/data/dictionaries.sql schema/data/staff.sql >&2
     echo "$work/orvo-$engine-bench.script"
 }
 

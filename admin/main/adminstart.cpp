@@ -19,7 +19,9 @@ namespace orvo::admin {
 
 int RunAdminClient(QApplication &app)
 {
-    SingleInstance instance(QStringLiteral("orvoadmin"));
+    // The Chinese texts first, so even the refusal below has a Chinese button.
+    UseChineseLocale(app);
+    SingleInstance instance(SingleInstanceName(QStringLiteral("orvoadmin")));
     if (!instance.acquired()) {
         WidgetMessageSeam messages;
         SetApplicationTitle(QStringLiteral("ORVO客户关系管理维护子系统2.1"));
@@ -27,7 +29,6 @@ int RunAdminClient(QApplication &app)
         return 0;
     }
     QApplication::setStyle(new AsteriskStyle);
-    UseChineseLocale(app);
     QApplication::setWindowIcon(ApplicationIcon());
     // Hints in blue, 16 pixels high.
     app.setStyleSheet(QStringLiteral("QToolTip { color: blue; font-family: \"宋体\"; font-size: 16px; }"));

@@ -28,6 +28,21 @@ QString childRefusal(ChildCode::Status status)
     return {};
 }
 
+// Why a department cannot go, in words; empty when nothing holds it. The
+// server refuses the same on its own (a trigger and the employees' reference).
+QString deptInUse(TdmMain &dm, const QString &code)
+{
+    // Codes are digits only, so the pattern holds no wildcard of its own.
+    if (dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM bmjl WHERE bmbh LIKE ? AND bmbh <> ?"),
+                       {code + QLatin1Char('%'), code})
+            .toInt()
+        > 0)
+        return QStringLiteral("该部门还有下级部门，不能删除！");
+    if (dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM rsxx WHERE bmbh = ?"), {code}).toInt() > 0)
+        return QStringLiteral("该部门还有职员，不能删除！");
+    return {};
+}
+
 QString parentOf(const QString &code)
 {
     return code == OrganisationCode ? QString() : code;
@@ -103,12 +118,15 @@ DeptChange DeleteDept(TdmMain &dm, const QString &code)
     if (code.isEmpty() || code == OrganisationCode)
         return {false, QStringLiteral("不能删除单位！"), {}};
     try {
+        if (const QString inUse = deptInUse(dm, code); !inUse.isEmpty())
+            return {false, inUse, {}};
         if (ChangeOneRow(dm, QStringLiteral("DELETE FROM bmjl WHERE bmbh = ?"), {code}) == RowOutcome::Done)
             return {true, {}, code};
     } catch (const DbError &error) {
-        // The server's reason goes to the error output; the user gets the
-        // documented text whatever the reason (children, employees, rights).
+        // Held since the check, or refused for another reason (rights, a lost
+        // connection): the server's own words say which.
         TraceRefusal("deleting a department", error);
+        return {false, RefusalText(error, QString()), {}};
     }
     return {false, DeleteFailed, {}};
 }

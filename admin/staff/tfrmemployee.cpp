@@ -248,10 +248,11 @@ void Tfrmemployee::btnlinkpicClick()
 {
     if (!RequireCurrentRow(dstgrid(), context().messages, guard("请选择需要链接照片的职员记录！")))
         return;
+    // Any picture is stored as it is; the bitmap filter stays for those who look for it.
     FileChoice choice;
     choice.caption = QStringLiteral("请选择 [%1] 的照片").arg(currentName());
     choice.folder = ProgramDir();
-    choice.filters = QStringLiteral("位图文件(*.bmp)");
+    choice.filters = ImageFileFilters(QStringLiteral("位图文件(*.bmp)"));
     choice.defaultSuffix = QStringLiteral("bmp");
     const QString file = ChooseFile(context().messages, this, choice);
     if (!file.isEmpty())

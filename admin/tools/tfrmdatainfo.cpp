@@ -104,10 +104,15 @@ void Tfrmdatainfo::tmrQueryTimer()
     try {
         figures = ReadStorageFigures(m_dm);
     } catch (const DbError &error) {
-        m_chkAuto->setChecked(false);
+        // Told once while the failure lasts; the next tick tries again. Marked
+        // before the box, which lets further ticks run while it is open.
+        if (m_failing)
+            return;
+        m_failing = true;
         ReportRefusal(m_messages, error);
         return;
     }
+    m_failing = false;
     drawFigures(figures);
 }
 

@@ -37,8 +37,8 @@ public:
     QList<QPair<QString, qint64>> bars() const { return m_bars; }
 
 public slots:
-    // One tick: the figures read and drawn. A refusal stops the timer and
-    // unticks "自动查询", so that it is reported once, not every ten seconds.
+    // One tick: the figures read and drawn. A refusal is reported once, not
+    // every ten seconds; the timer goes on, and a later success ends it.
     void tmrQueryTimer();
 
 private:
@@ -52,6 +52,7 @@ private:
     QLabel *m_note;
     QTimer *m_tmrQuery;
     QList<QPair<QString, qint64>> m_bars;
+    bool m_failing = false;
 };
 
 } // namespace orvo::admin

@@ -1,5 +1,6 @@
 #include "admin/tools/tfrmoption.h"
 
+#include "common/config/inifile.h"
 #include "common/login/loginwidgets.h"
 
 #include <QCheckBox>
@@ -105,10 +106,15 @@ ReminderSettings ReadReminderOptions(const QTime &now)
 
 bool SaveReminderOptions(const ReminderSettings &settings)
 {
-    // Both: the dialog reads KELDOR.INI, the next start reads WJQSYS.INI.
-    const bool keldor = WriteReminderSettings(KeldorIniPath(), settings);
-    const bool wjqsys = WriteReminderSettings(WjqsysIniPath(), settings);
-    return keldor && wjqsys;
+    return WriteReminderSettings(KeldorIniPath(), settings);
+}
+
+std::optional<ReminderSettings> SavedReminderOptions(const QTime &now)
+{
+    // Nothing saved yet: the main window keeps what it read from WJQSYS.INI.
+    if (TIniFile(KeldorIniPath()).ReadString(QStringLiteral("TimeSet"), QStringLiteral("HourAwoke"), {}).isEmpty())
+        return std::nullopt;
+    return ReadReminderOptions(now);
 }
 
 } // namespace orvo::admin

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QCheckBox;
 class QLineEdit;
 class QTimeEdit;
@@ -38,10 +40,12 @@ private:
     QList<QWidget *> m_timedControls;
 };
 
-// The reminder options as the program keeps them: read from KELDOR.INI, and
-// saved to KELDOR.INI and to WJQSYS.INI, from which the main window takes
-// them at its next start. False when a file could not be written.
+// The reminder options of this program: read from and saved to KELDOR.INI
+// only (WJQSYS.INI holds the CRM client's). Saving is false when the file
+// could not be written. SavedReminderOptions is what the main window takes at
+// its start, when the dialog has saved anything.
 ReminderSettings ReadReminderOptions(const QTime &now);
 bool SaveReminderOptions(const ReminderSettings &settings);
+std::optional<ReminderSettings> SavedReminderOptions(const QTime &now);
 
 } // namespace orvo::admin

@@ -48,7 +48,8 @@ void options(TMainFrame &main)
     const ReminderSettings settings = dialog.result();
     main.setReminders(settings);
     if (!SaveReminderOptions(settings))
-        main.messages().ShowMessage(QStringLiteral("系统选项没有保存：程序文件夹不能写入！"));
+        main.messages().ShowMessage(QStringLiteral("系统选项只在本次运行中有效，没有保存：不能写入“%1”！")
+                                        .arg(QDir::toNativeSeparators(KeldorIniPath())));
 }
 
 } // namespace
@@ -93,6 +94,9 @@ void RegisterAdminTools(TMainFrame &main)
         main.messages().ExecDialog(dialog);
     });
     main.connectCommand(QStringLiteral("options"), [&main] { options(main); });
+    // What "系统选项设置" saved holds from the next start on as well.
+    if (const std::optional<ReminderSettings> saved = SavedReminderOptions(QTime::currentTime()))
+        main.setReminders(*saved);
     auto contact = std::make_shared<QPointer<TFrmContactUs>>();
     main.connectCommand(QStringLiteral("contactUs"), [&main, contact] {
         if (!*contact)

@@ -29,14 +29,15 @@ Tfrmpass::Tfrmpass(MessageSeam &messages, AccessCheck check, QWidget *parent)
     notice->setWordWrap(true);
     m_edt1->setEchoMode(QLineEdit::Password);
     m_edt2->setEchoMode(QLineEdit::Password);
+    // A new administrator has only the README to go by: say where the code is written.
+    m_edt1->setPlaceholderText(QStringLiteral("见 README.md “Building a database”"));
+    m_edt1->setToolTip(QStringLiteral("构造密码及其更换方法见 README.md 的“Building a database”一节"));
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("构造密码："), m_edt1);
     fields->addRow(QStringLiteral("重复密码："), m_edt2);
 
     auto *ok = new QPushButton(QStringLiteral("确  定"), this);
     auto *cancel = new QPushButton(QStringLiteral("取  消"), this);
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &Tfrmpass::btnOkClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
@@ -69,7 +70,8 @@ void Tfrmpass::btnOkClick()
 
 void Tfrmpass::keyPressEvent(QKeyEvent *event)
 {
-    // Enter moves on, as in every form of the suite.
+    // Enter moves on from a field, as in every form of the suite; a focused
+    // button takes Enter before it gets here and presses itself.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         focusNextChild();
         return;

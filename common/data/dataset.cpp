@@ -209,6 +209,14 @@ bool TDataSet::eof() const
     return m_recNo < 0 || m_recNo >= m_window.rowCount();
 }
 
+void TDataSet::showSavedValue(int row, const QString &field, const QVariant &value)
+{
+    const int column = fieldIndex(field);
+    if (column < 0)
+        throw DbError(QStringLiteral("字段不存在：%1").arg(field));
+    m_window.showSavedValue(row, column, value);
+}
+
 QVariant TDataSet::valueAt(int row, const QString &field) const
 {
     const int column = fieldIndex(field);

@@ -102,6 +102,8 @@ public:
     // A whole row, in display order.
     QSqlRecord recordAt(int row) const;
     QSqlRecord currentRecord() const { return recordAt(m_recNo); }
+    // A value just saved, shown in its row without reading the rows again.
+    void showSavedValue(int row, const QString &field, const QVariant &value);
 
     // Has the server read the rows in this order (throws DbError, and the
     // order stays as it was); the current row number stays.

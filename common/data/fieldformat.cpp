@@ -70,6 +70,9 @@ QString FieldDisplayText(const QVariant &value, FieldFormat format)
         return MoneyDisplayText(value);
     case FieldFormat::Percent:
         return value.isNull() ? QString() : QStringLiteral("％") + FieldDisplayText(value);
+    case FieldFormat::YesNo:
+        // An integer on SQLite, a boolean or "1"/"0" elsewhere: toBool reads them all.
+        return value.isNull() ? QString() : value.toBool() ? QStringLiteral("是") : QStringLiteral("否");
     case FieldFormat::Plain:
         break;
     }

@@ -11,8 +11,8 @@ namespace orvo {
 QString FieldDisplayText(const QVariant &value);
 
 // How a field is shown beyond its type: money as "￥#,##0.00", a
-// percentage as "％90".
-enum class FieldFormat { Plain, Money, Percent };
+// percentage as "％90", a flag (bit) as "是" or "否".
+enum class FieldFormat { Plain, Money, Percent, YesNo };
 QString FieldDisplayText(const QVariant &value, FieldFormat format);
 
 // A date-time field value as QDateTime, whichever engine it came from.

@@ -375,6 +375,20 @@ void RowWindow::setColumnFormat(int column, FieldFormat format)
         emit dataChanged(index(0, column), index(m_count - 1, column), {Qt::DisplayRole, Qt::TextAlignmentRole});
 }
 
+void RowWindow::showSavedValue(int row, int column, const QVariant &value)
+{
+    if (row < 0 || row >= m_count || column < 0 || column >= m_record.count())
+        return;
+    const auto held = m_pages.find(row / PageRows);
+    if (held == m_pages.end())
+        return;
+    const std::size_t at = std::size_t(row % PageRows);
+    if (at >= held->rows.size() || column >= held->rows[at].size())
+        return;
+    held->rows[at][column] = value;
+    emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole, Qt::EditRole});
+}
+
 bool RowWindow::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
 {
     if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0

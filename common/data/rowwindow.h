@@ -78,6 +78,11 @@ public:
     // How a column's values are shown; forgotten at opening.
     void setColumnFormat(int column, FieldFormat format);
 
+    // Shows a value the program has just saved in a row it holds, without
+    // reading the rows again; a page not held is read from the server later
+    // and brings the saved value with it.
+    void showSavedValue(int row, int column, const QVariant &value);
+
     // Pages held now (for tests and the benchmark).
     int pagesHeld() const { return int(m_pages.size()); }
 

@@ -10,7 +10,40 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orvo {
+
+namespace {
+
+constexpr int MeasuredRows = 40;
+constexpr int WidestUnsized = 40; // in GBK characters: twenty Chinese ones
+
+// Columns the screen gives no width are widened to the rows read first (the
+// first page, read anyway), up to twenty Chinese characters, so that a name
+// shows whole on opening. Never narrower than they are.
+void widenUnsizedColumns(QTableView &grid, const TDataSet &list)
+{
+    const QList<TField> fields = list.fields();
+    const QAbstractItemModel *model = grid.model();
+    const int rows = std::min(model->rowCount(), MeasuredRows);
+    const int columns = std::min(int(fields.size()), model->columnCount());
+    const QFontMetrics metrics = grid.fontMetrics();
+    const int widest = ColumnPixels(grid, WidestUnsized);
+    for (int column = 0; column < columns; ++column) {
+        if (fields.at(column).displayWidth > 0 || grid.isColumnHidden(column))
+            continue;
+        const int current = grid.columnWidth(column);
+        int wanted = current;
+        for (int row = 0; row < rows; ++row) {
+            const QString text = model->index(row, column).data().toString().trimmed();
+            wanted = std::max(wanted, metrics.horizontalAdvance(text) + 12);
+        }
+        grid.setColumnWidth(column, std::min(wanted, std::max(widest, current)));
+    }
+}
+
+} // namespace
 
 FlatListScreen::FlatListScreen(const ScreenContext &context, const QString &menuTitle, const QString &queryTable,
                                QWidget *parent)
@@ -28,6 +61,7 @@ FlatListScreen::FlatListScreen(const ScreenContext &context, const QString &menu
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &FlatListScreen::sortByTitle);
     BindView(m_dstgrid, m_grid);
     connect(&m_dstgrid, &TDataSet::afterOpen, this, [this] {
+        widenUnsizedColumns(*m_grid, m_dstgrid);
         emit recordCountChanged(QStringLiteral("共有：%1条记录").arg(m_dstgrid.recordCount()));
     });
     auto *layout = new QVBoxLayout(this);

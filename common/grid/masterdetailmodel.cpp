@@ -47,6 +47,11 @@ void MasterDetailModel::connectSource()
     connect(source, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
     // Field labels are the column titles.
     connect(source, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
+    // A saved value or a new format of master cells shows in place.
+    connect(source, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &from, const QModelIndex &to, const QList<int> &roles) {
+                emit dataChanged(index(from.row(), from.column()), index(to.row(), to.column()), roles);
+            });
 }
 
 QModelIndex MasterDetailModel::index(int row, int column, const QModelIndex &parent) const

@@ -102,8 +102,9 @@ void LayOutBorderlessDialog(QDialog &dialog, const QString &title, const QList<L
 
     auto *okButton = new QPushButton(QStringLiteral("确定"), &dialog);
     auto *closeButton = new QPushButton(QStringLiteral("关闭"), &dialog);
-    okButton->setAutoDefault(false);
-    closeButton->setAutoDefault(false);
+    // Each button presses itself on Enter, so a keyboard user can log in.
+    okButton->setAutoDefault(true);
+    closeButton->setAutoDefault(true);
     QObject::connect(okButton, &QPushButton::clicked, &dialog, [ok] { ok(); });
     QObject::connect(closeButton, &QPushButton::clicked, &dialog, &QDialog::reject);
     auto *buttons = new QHBoxLayout;

@@ -79,13 +79,16 @@ void ReportPageView::setZoom(double zoom)
     zoom = qBound(MinZoom, zoom, MaxZoom);
     if (qFuzzyCompare(zoom, m_zoom))
         return;
-    // Keep the same part of the report in view.
+    // Keep the same part of the report in view; the top stays the top, so a
+    // report opens with its title, however the first fit changes the zoom.
+    const bool atTop = verticalScrollBar()->value() == 0;
     const double height = pageSize().height() + PageGap;
     const double position = (verticalScrollBar()->value() + viewport()->height() / 2.0) / height;
     m_zoom = zoom;
     m_pages.clear();
     updateScrollBars();
-    verticalScrollBar()->setValue(int(position * (pageSize().height() + PageGap) - viewport()->height() / 2.0));
+    verticalScrollBar()->setValue(
+        atTop ? 0 : int(position * (pageSize().height() + PageGap) - viewport()->height() / 2.0));
     viewport()->update();
 }
 

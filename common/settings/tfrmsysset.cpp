@@ -28,7 +28,9 @@ Tfrmsysset::Tfrmsysset(QWidget *parent)
     , m_btncancel(new QPushButton(QStringLiteral("取   消"), this))
 {
     setObjectName(QStringLiteral("frmsysset"));
-    setWindowTitle(QStringLiteral("系统选项设置"));
+    // Captioned after the command that opens it: "系统选项设置" is the reminder
+    // options of the maintenance client, a different dialog.
+    setWindowTitle(QStringLiteral("系统设置"));
 
     // Item order is the stored style number.
     m_cmbstyle->addItems({QStringLiteral("增强型界面"), QStringLiteral("超XP型界面"), QStringLiteral("标准型界面")});

@@ -1,11 +1,44 @@
 #include "common/widgets/datetimepair.h"
 
 #include <QDateEdit>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTimeEdit>
+#include <QTimer>
 
 namespace orvo {
+
+namespace {
+
+// A click in the time selects the part under the mouse (hours, minutes or
+// seconds), so that digits typed replace it: typed into a full part at a
+// bare cursor they would be refused, and the time could only be spun.
+class SelectPartOnClick : public QObject
+{
+public:
+    explicit SelectPartOnClick(QTimeEdit *edit)
+        : QObject(edit)
+        , m_edit(edit)
+    {
+        if (auto *text = edit->findChild<QLineEdit *>())
+            text->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            QTimer::singleShot(0, m_edit, [edit = m_edit] { edit->setSelectedSection(edit->currentSection()); });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTimeEdit *m_edit;
+};
+
+} // namespace
 
 DateTimePair::DateTimePair(QWidget *parent)
     : QWidget(parent)
@@ -15,6 +48,7 @@ DateTimePair::DateTimePair(QWidget *parent)
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    new SelectPartOnClick(m_time);
     setFocusProxy(m_date);
 
     auto *layout = new QHBoxLayout(this);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QSqlQuery>
+#include <QStringList>
 
 namespace orvo {
 
@@ -71,6 +72,18 @@ QPixmap PixmapFromBytes(const QByteArray &bytes)
     if (!bytes.isEmpty())
         picture.loadFromData(bytes);
     return picture;
+}
+
+QString ImageFileFilters(const QString &classic)
+{
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format).toLower();
+    patterns.removeDuplicates();
+    QStringList filters{QStringLiteral("图片文件(%1)").arg(patterns.join(QLatin1Char(' ')))};
+    if (!classic.isEmpty())
+        filters << classic;
+    return filters.join(QStringLiteral(";;"));
 }
 
 } // namespace orvo

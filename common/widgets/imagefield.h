@@ -40,4 +40,8 @@ QByteArray ReadImage(TdmMain &dm, const ImageColumn &where, const QVariant &key)
 // The bytes as a picture, decoded in memory; null when they are no image.
 QPixmap PixmapFromBytes(const QByteArray &bytes);
 
+// A file dialog's filters for every picture type this program decodes,
+// followed by `classic` (a single type some screens name first) when given.
+QString ImageFileFilters(const QString &classic = {});
+
 } // namespace orvo

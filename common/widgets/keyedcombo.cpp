@@ -2,6 +2,7 @@
 
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
+#include "common/data/fieldformat.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -9,14 +10,27 @@
 #include <QListView>
 #include <QSignalBlocker>
 #include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
 
 namespace orvo {
 
-void KeyedNames::setItems(QStringList names, QVariantList keys)
+namespace {
+
+QString detailText(const QVariant &value)
+{
+    return FieldDisplayText(value).trimmed();
+}
+
+} // namespace
+
+void KeyedNames::setItems(QStringList names, QVariantList keys, QStringList details)
 {
     beginResetModel();
     m_names = std::move(names);
     m_keys = std::move(keys);
+    m_details = std::move(details);
     endResetModel();
 }
 
@@ -29,6 +43,10 @@ QVariant KeyedNames::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_names.size())
         return {};
+    // An editable combo shows the edit text in its field and the display
+    // text in its open list.
+    if (role == Qt::DisplayRole && index.row() < m_details.size() && !m_details.at(index.row()).isEmpty())
+        return m_names.at(index.row()) + QStringLiteral("　") + m_details.at(index.row());
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return m_names.at(index.row());
     if (role == Qt::UserRole)
@@ -53,11 +71,24 @@ KeyedCombo::KeyedCombo(QWidget *parent)
 
 void KeyedCombo::setSource(TdmMain &dm, const QString &sql, const QVariantList &params, Refusal onRefusal)
 {
-    m_read = [&dm, sql, params](QStringList &names, QVariantList &keys) {
-        QSqlQuery query = dm.exec(sql, params);
+    setSourceWithParams(dm, sql, [params] { return params; }, std::move(onRefusal));
+}
+
+void KeyedCombo::setSourceWithParams(TdmMain &dm, const QString &sql, Params params, Refusal onRefusal)
+{
+    m_read = [&dm, sql, params](QStringList &names, QVariantList &keys, QStringList &details) {
+        QSqlQuery query = dm.exec(sql, params());
+        const int columns = query.record().count();
         while (query.next()) {
             keys << query.value(0);
             names << query.value(1).toString().trimmed();
+            if (columns <= 2)
+                continue;
+            QStringList parts;
+            for (int column = 2; column < columns; ++column)
+                if (const QString part = detailText(query.value(column)); !part.isEmpty())
+                    parts << part;
+            details << parts.join(QStringLiteral("　"));
         }
     };
     m_onRefusal = std::move(onRefusal);
@@ -70,8 +101,9 @@ bool KeyedCombo::ensureLoaded()
         return m_loaded;
     QStringList names;
     QVariantList keys;
+    QStringList details;
     try {
-        m_read(names, keys);
+        m_read(names, keys, details);
     } catch (const DbError &error) {
         m_read = {};
         if (m_onRefusal)
@@ -82,9 +114,16 @@ bool KeyedCombo::ensureLoaded()
     // Reading is not a choice of the user: the change signals stay quiet.
     const QSignalBlocker blocker(this);
     const QString shown = currentText();
-    m_items->setItems(std::move(names), std::move(keys));
+    // Read again, the item chosen before stays the one chosen.
+    const QVariant chosen
+        = currentIndex() >= 0 && itemText(currentIndex()) == shown ? itemData(currentIndex()) : QVariant();
+    m_items->setItems(std::move(names), std::move(keys), std::move(details));
+    if (m_items->hasDetails())
+        view()->setMinimumWidth(std::max(width(), 440));
     int row = -1;
-    if (shown == m_storedName && !m_storedKey.isNull())
+    if (!chosen.isNull())
+        row = findData(chosen);
+    else if (shown == m_storedName && !m_storedKey.isNull())
         row = findData(m_storedKey);
     setCurrentIndex(row);
     setEditText(shown);
@@ -111,7 +150,8 @@ QVariant KeyedCombo::chosenKey()
     ensureLoaded();
     if (currentIndex() >= 0 && itemText(currentIndex()) == shown)
         return itemData(currentIndex());
-    const int first = findText(shown, Qt::MatchExactly);
+    // By the name alone: the open list's text may carry a detail beside it.
+    const int first = findData(shown, Qt::EditRole, Qt::MatchExactly);
     return first >= 0 ? itemData(first) : QVariant();
 }
 

@@ -24,15 +24,20 @@ class KeyedNames : public QAbstractListModel
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setItems(QStringList names, QVariantList keys);
+    // `details` (optional, one per name) are shown beside the name in the
+    // open list only, so that items of one name can be told apart there.
+    void setItems(QStringList names, QVariantList keys, QStringList details = {});
 
     int rowCount(const QModelIndex &parent = {}) const override;
-    // The name as display and edit text; the key as Qt::UserRole.
+    // The name as edit text, the name and its detail as display text; the
+    // key as Qt::UserRole.
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool hasDetails() const { return !m_details.isEmpty(); }
 
 private:
     QStringList m_names;
     QVariantList m_keys;
+    QStringList m_details;
 };
 
 // An editable drop-down over KeyedNames read from a statement (first column
@@ -52,6 +57,13 @@ public:
     // The statement of the items, read on first need; `onRefusal` hears a
     // statement the server refuses (the list stays empty).
     void setSource(TdmMain &dm, const QString &sql, const QVariantList &params, Refusal onRefusal);
+    // The same with parameters taken when the list is read. With either,
+    // columns after the second are shown beside the name in the open list.
+    using Params = std::function<QVariantList()>;
+    void setSourceWithParams(TdmMain &dm, const QString &sql, Params params, Refusal onRefusal);
+    // The list is read again when next needed (its parameters have changed);
+    // the item chosen stays chosen.
+    void rereadWhenNeeded() { m_loaded = false; }
     // Reads the items now unless they have been read; false on a refusal.
     bool ensureLoaded();
     bool isLoaded() const { return m_loaded; }
@@ -70,7 +82,7 @@ protected:
 
 private:
     KeyedNames *m_items;
-    std::function<void(QStringList &, QVariantList &)> m_read;
+    std::function<void(QStringList &, QVariantList &, QStringList &)> m_read;
     Refusal m_onRefusal;
     bool m_loaded = false;
     QString m_storedName;

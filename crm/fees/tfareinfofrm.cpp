@@ -79,8 +79,16 @@ void TfareinfoFrm::fillLists()
     TDataSet scratch(m_context.dm);
     FillComboFromTable(scratch, CmbType, QStringLiteral("chargtype"), QStringLiteral("type"), m_context.messages);
     CmbType->setEditText({});
-    CmbActive->setSource(m_context.dm, QStringLiteral("Select idnum,subject from cactive"), {},
-                         [this](const DbError &error) { ReportRefusal(m_context.messages, error); });
+    // Subjects repeat: each activity shows its time and customer beside the
+    // subject, the chosen customer's first. The number is what is stored.
+    CmbActive->setSourceWithParams(
+        m_context.dm,
+        QStringLiteral("SELECT a.idnum, a.subject, a.begintime, c.custerm FROM cactive a"
+                       " LEFT JOIN custerminfo c ON c.idnum = a.cidnum"
+                       " ORDER BY CASE WHEN a.cidnum = ? THEN 0 ELSE 1 END, a.begintime DESC, a.idnum"),
+        [this] { return QVariantList{m_customers->customerNumber()}; },
+        [this](const DbError &error) { ReportRefusal(m_context.messages, error); });
+    connect(CmbCusterm, &QComboBox::editTextChanged, CmbActive, &KeyedCombo::rereadWhenNeeded);
 }
 
 void TfareinfoFrm::fillFrom(const QSqlRecord &fee)

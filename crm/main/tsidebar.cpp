@@ -4,13 +4,70 @@
 #include "common/frame/commandregistry.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QListWidget>
+
+#include <algorithm>
 
 namespace orvo::crm {
 
 namespace {
 
 constexpr int ItemCommandRole = Qt::UserRole + 1;
+constexpr int ItemWidth = 170;
+constexpr int SeparatorHeight = 8;
+constexpr int TallestItem = 58; // a 32-pixel icon over its caption
+constexpr int LowestItem = 38;
+constexpr int CaptionRoom = 26; // the caption under the icon, and margins
+
+// Fits a group's items into the height its page has, down to a smaller icon,
+// so that a group shows every item without a scroll bar where it can.
+class FitItemsToHeight : public QObject
+{
+public:
+    explicit FitItemsToHeight(QListWidget *list)
+        : QObject(list)
+        , m_list(list)
+    {
+        list->viewport()->installEventFilter(this);
+    }
+
+    void fit()
+    {
+        int commands = 0;
+        int separators = 0;
+        for (int i = 0; i < m_list->count(); ++i)
+            (m_list->item(i)->text().isEmpty() ? separators : commands) += 1;
+        // Not laid out yet: the first real resize fits it.
+        if (commands == 0 || m_list->viewport()->width() < 60)
+            return;
+        const int spacing = m_list->spacing();
+        const int room = m_list->viewport()->height() - separators * SeparatorHeight
+                         - (commands + separators + 1) * 2 * spacing;
+        const int height = std::clamp(room / commands, LowestItem, TallestItem);
+        const int icon = std::clamp(height - CaptionRoom, 16, 32);
+        // As wide as the page, so that no horizontal scroll bar appears.
+        const int width = std::min(ItemWidth, m_list->viewport()->width() - 2 * spacing - 2);
+        if (QSize(width, height) == m_size)
+            return;
+        m_size = QSize(width, height);
+        m_list->setIconSize(QSize(icon, icon));
+        for (int i = 0; i < m_list->count(); ++i)
+            m_list->item(i)->setSizeHint(QSize(width, m_list->item(i)->text().isEmpty() ? SeparatorHeight : height));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QListWidget *m_list;
+    QSize m_size;
+};
 
 // A disabled item can be neither clicked nor selected; its tooltip says why.
 void followCommand(QListWidgetItem *item, const QAction *command)
@@ -44,7 +101,7 @@ void TSideBar::addGroup(const Group &group)
         auto *item = new QListWidgetItem(list);
         if (!entry.caption) {
             item->setFlags(Qt::NoItemFlags);
-            item->setSizeHint(QSize(170, 8));
+            item->setSizeHint(QSize(ItemWidth, SeparatorHeight));
             continue;
         }
         const QString caption = QString::fromUtf8(entry.caption);
@@ -53,10 +110,11 @@ void TSideBar::addGroup(const Group &group)
         item->setText(caption);
         item->setIcon(CommandIcon(caption));
         item->setData(ItemCommandRole, id);
-        item->setSizeHint(QSize(170, 58));
+        item->setSizeHint(QSize(ItemWidth, TallestItem));
         followCommand(item, command);
         connect(command, &QAction::changed, list, [item, command] { followCommand(item, command); });
     }
+    new FitItemsToHeight(list);
     connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         const QString id = item->data(ItemCommandRole).toString();
         if (!id.isEmpty() && (item->flags() & Qt::ItemIsEnabled))

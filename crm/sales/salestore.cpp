@@ -102,6 +102,7 @@ void SetUpSaleList(TDataSet &list)
         list.setFieldLabel(QString::fromLatin1(column), QString::fromUtf8(label));
     for (const char *money : {"allm", "firstin", "invoice"})
         list.setFieldFormat(QString::fromLatin1(money), FieldFormat::Money);
+    list.setFieldFormat(QStringLiteral("sucess"), FieldFormat::YesNo);
     list.setKeyFields({QStringLiteral("idnum")});
 }
 

@@ -223,8 +223,10 @@ void Tfrmsaleman::btnsuccessClick()
         return;
     if (!m_context.messages.AskConfirm(QStringLiteral("该销售单据已经成功执行！确定将继续！")))
         return;
-    // The mark shows at the next refresh.
-    MarkSaleSuccessful(m_context.dm, m_context.messages, currentNumber());
+    // The mark shows in the row at once, without reading every row again.
+    const int row = m_dstgrid.recNo();
+    if (MarkSaleSuccessful(m_context.dm, m_context.messages, currentNumber()))
+        m_dstgrid.showSavedValue(row, QStringLiteral("sucess"), 1);
 }
 
 void Tfrmsaleman::btndelClick()

@@ -50,6 +50,7 @@ void SetUpServiceList(TDataSet &list)
     };
     for (const auto &[column, label] : labels)
         list.setFieldLabel(QString::fromLatin1(column), QString::fromUtf8(label));
+    list.setFieldFormat(QStringLiteral("endflag"), FieldFormat::YesNo);
     list.setKeyFields({QStringLiteral("idnum")});
 }
 

@@ -134,27 +134,7 @@ INSERT INTO bmjl (bmbh, bmmc) VALUES
 
 GO
 
-INSERT INTO rylb (rylbbh, rylbmc) VALUES
-    ('01', '正式员工'),
-    ('02', '试用员工'),
-    ('03', '临时工'),
-    ('04', '实习生');
-
-GO
-
-INSERT INTO zwdy (zwbh, zwmc) VALUES
-    ('01', '总经理'),
-    ('02', '副总经理'),
-    ('03', '销售经理'),
-    ('04', '销售代表'),
-    ('05', '工程师'),
-    ('06', '会计'),
-    ('07', '出纳'),
-    ('08', '行政专员'),
-    ('09', '技术经理'),
-    ('10', '销售助理');
-
-GO
+-- The employee categories and posts are the delivered ones (staff.sql).
 
 -- Employees, all nineteen columns; no photos.
 INSERT INTO rsxx (ygbh, xm, xb, csrq, jg, bmbh, rylbbh, zwbh, mz, zzmm, xl, zc, byyx, bysj, cjgzsj, sfkypg, sfkysf, zp, bz) VALUES

@@ -145,6 +145,7 @@ void Tfrmhandbook::buildViews()
     m_tree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     m_tree->setItemDelegate(new NodeNameDelegate(m_tree));
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_tree->setToolTip(QStringLiteral("在目录上点右键增加、修改或删除组和类别"));
     m_tree->setMinimumWidth(120);
     connect(m_tree, &QTreeWidget::customContextMenuRequested, this, &Tfrmhandbook::treePopupRequested);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] {
@@ -548,6 +549,11 @@ void Tfrmhandbook::addEntry()
         categories = categoriesForDialog();
     } catch (const DbError &error) {
         ReportRefusal(m_context.messages, error);
+        return;
+    }
+    // An entry needs a category, and categories are made only on the tree.
+    if (categories.isEmpty()) {
+        m_context.messages.ShowInfo(QStringLiteral("请先在左侧目录上点右键增加类别"));
         return;
     }
     TfrmLinkman dialog(m_context.dm, m_context.messages, m_client, QStringLiteral("增加联系人"), categories, this);

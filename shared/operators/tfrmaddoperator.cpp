@@ -55,11 +55,13 @@ TfrmAddOperator::TfrmAddOperator(TdmMain &dm, MessageSeam &messages, OperatorCli
                            static_cast<QWidget *>(m_edtPassword2), static_cast<QWidget *>(m_lcbEmployee)})
         field->setMinimumWidth(180);
 
-    m_employees.setCommandText(
-        QStringLiteral("SELECT * FROM rsxx WHERE ygbh NOT IN (SELECT glygbh FROM czyjl) ORDER BY ygbh"));
+    // Each name with its number: two employees of one name stay apart.
+    m_employees.setCommandText(QStringLiteral(
+        "SELECT rsxx.*, COALESCE(xm, '') || '（' || ygbh || '）' AS xmygbh FROM rsxx"
+        " WHERE ygbh NOT IN (SELECT glygbh FROM czyjl) ORDER BY ygbh"));
     m_employees.open();
     m_lcbEmployee->setModel(m_employees.model());
-    m_lcbEmployee->setModelColumn(m_employees.fieldIndex(QStringLiteral("xm")));
+    m_lcbEmployee->setModelColumn(m_employees.fieldIndex(QStringLiteral("xmygbh")));
     m_lcbEmployee->setMaxVisibleItems(EmployeeRows);
     m_lcbEmployee->setCurrentIndex(-1);
 

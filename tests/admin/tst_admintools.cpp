@@ -119,7 +119,7 @@ QList<QVariantList> rowsOf(TdmMain &dm, const QString &table)
 
 void fillEveryTable(TdmMain &dm)
 {
-    for (const char *name : {"dictionaries.sql", "demo.sql"}) {
+    for (const char *name : {"dictionaries.sql", "staff.sql", "demo.sql"}) {
         QFile data(QStringLiteral(ORVO_SOURCE_DIR "/schema/data/") + QString::fromLatin1(name));
         QVERIFY(data.open(QIODevice::ReadOnly));
         for (const QString &batch : builder::SplitBatches(QString::fromUtf8(data.readAll())))
@@ -508,17 +508,32 @@ private slots:
         QVERIFY(dialog.tmrQuery()->isActive());
     }
 
-    void aChartErrorIsReportedOnce()
+    // Reported once while it lasts, retried at every tick, and reported
+    // again only after a success.
+    void aChartErrorIsReportedOnceAndRetried()
     {
         TdmMain &dm = m_db->dm();
-        dm.exec(QStringLiteral("DROP TABLE fileinfo"));
+        dm.exec(QStringLiteral("ALTER TABLE fileinfo RENAME TO fileinfo_away"));
         test::ScriptedMessages messages;
         Tfrmdatainfo dialog(dm, messages);
         dialog.tmrQueryTimer();
+        dialog.tmrQueryTimer();
         QCOMPARE(messages.said.size(), 1);
         QCOMPARE(messages.said.first().kind, QStringLiteral("error"));
-        QVERIFY(!dialog.chkAuto()->isChecked());
-        QVERIFY(!dialog.tmrQuery()->isActive());
+        QVERIFY(dialog.chkAuto()->isChecked());
+        QVERIFY(dialog.tmrQuery()->isActive());
+        QVERIFY(dialog.bars().isEmpty());
+
+        dm.exec(QStringLiteral("ALTER TABLE fileinfo_away RENAME TO fileinfo"));
+        dialog.tmrQueryTimer();
+        QCOMPARE(dialog.bars().size(), 3);
+        QCOMPARE(messages.said.size(), 1);
+
+        dm.exec(QStringLiteral("ALTER TABLE fileinfo RENAME TO fileinfo_away"));
+        dialog.tmrQueryTimer();
+        QCOMPARE(messages.said.size(), 2);
+        QCOMPARE(dialog.bars().size(), 3); // the last figures stay
+        dm.exec(QStringLiteral("ALTER TABLE fileinfo_away RENAME TO fileinfo"));
     }
 
     void readableBytes_data()
@@ -537,12 +552,18 @@ private slots:
         QCOMPARE(ReadableBytes(bytes), text);
     }
 
-    // What the dialog saves is what the main window reads at its next start.
+    // What the dialog saves is what this program takes at its next start;
+    // the CRM client's reminders (WJQSYS.INI) are left alone.
     void optionsSurviveARestart()
     {
         QFile::remove(KeldorIniPath());
-        QFile::remove(WjqsysIniPath());
+        const QByteArray crm("[TimeSet]\nTimedAwoke=1\nAwokeTime=08:30:00\nAwokeText=开晨会\n");
+        QFile wjqsys(WjqsysIniPath());
+        QVERIFY(wjqsys.open(QIODevice::WriteOnly));
+        wjqsys.write(crm);
+        wjqsys.close();
         const QTime now(10, 0);
+        QVERIFY(!SavedReminderOptions(now));
         TfrmOption dialog(ReadReminderOptions(now));
         QVERIFY(dialog.chkHour()->isChecked());
         QVERIFY(!dialog.chkTimed()->isChecked());
@@ -555,17 +576,20 @@ private slots:
         dialog.edtText()->setText(QStringLiteral("下班前备份数据库"));
         QVERIFY(SaveReminderOptions(dialog.result()));
 
-        for (const QString &ini : {KeldorIniPath(), WjqsysIniPath()}) {
-            const ReminderSettings read = ReadReminderSettings(ini, QTime(1, 0));
-            QCOMPARE(read.HourAwoke, false);
-            QCOMPARE(read.TimedAwoke, true);
-            QCOMPARE(read.AwokeTime, QTime(16, 30, 0));
-            QCOMPARE(read.AwokeText, QStringLiteral("下班前备份数据库"));
-        }
+        const std::optional<ReminderSettings> read = SavedReminderOptions(QTime(1, 0));
+        QVERIFY(read);
+        QCOMPARE(read->HourAwoke, false);
+        QCOMPARE(read->TimedAwoke, true);
+        QCOMPARE(read->AwokeTime, QTime(16, 30, 0));
+        QCOMPARE(read->AwokeText, QStringLiteral("下班前备份数据库"));
         // Unticked, the time and text are still written.
         dialog.chkTimed()->setChecked(false);
         QVERIFY(SaveReminderOptions(dialog.result()));
-        QCOMPARE(ReadReminderSettings(WjqsysIniPath(), QTime(1, 0)).AwokeText, QStringLiteral("下班前备份数据库"));
+        QCOMPARE(SavedReminderOptions(QTime(1, 0))->AwokeText, QStringLiteral("下班前备份数据库"));
+
+        QVERIFY(wjqsys.open(QIODevice::ReadOnly));
+        QCOMPARE(wjqsys.readAll(), crm);
+        wjqsys.close();
         QFile::remove(KeldorIniPath());
         QFile::remove(WjqsysIniPath());
     }

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -318,6 +319,25 @@ private slots:
         QFile stored(picture);
         QVERIFY(stored.open(QIODevice::ReadOnly));
         QCOMPARE(dm.selectValue(QStringLiteral("SELECT zp FROM rsxx")).toByteArray(), stored.readAll());
+
+        // The file dialog offers every picture type that is taken, not only bitmaps.
+        const QString png = dir.filePath(QStringLiteral("wl.png"));
+        QVERIFY(image.save(png));
+        QStringList offered;
+        m_messages.dialogAnswers << [&](QDialog &dialog) {
+            auto &files = dynamic_cast<QFileDialog &>(dialog);
+            offered = files.nameFilters();
+            files.selectFile(png);
+            return int(QDialog::Accepted);
+        };
+        m_screen->btnlinkpicClick();
+        QVERIFY2(offered.value(0).contains(QStringLiteral("*.png")) && offered.value(0).contains(QStringLiteral("*.jpg")),
+                 qPrintable(offered.join(QLatin1Char('|'))));
+        QCOMPARE(m_messages.texts().last(), QStringLiteral("链接照片成功！"));
+        QFile storedPng(png);
+        QVERIFY(storedPng.open(QIODevice::ReadOnly));
+        QCOMPARE(dm.selectValue(QStringLiteral("SELECT zp FROM rsxx")).toByteArray(), storedPng.readAll());
+        m_screen->linkPhoto(picture);
 
         // Shown on a cell click while "允许显示照片" is down: sized to the
         // photo, then placed inside the display.

@@ -25,7 +25,6 @@ namespace {
 
 const QString LevelText = QStringLiteral("部门级数最大只能到5级，不能再增加下级部门！");
 const QString FullText = QStringLiteral("本级部门已有99个，不能再增加下级部门！");
-const QString DeleteFailed = QStringLiteral("删除记录时失败，请重试或与系统管理员联系！");
 
 void addDepts(TdmMain &dm, const QStringList &codes)
 {
@@ -186,7 +185,8 @@ private slots:
         m_screen->tvwdept()->setCurrentIndex(nodeOf(*m_screen->model(), QStringLiteral("0101"))->index());
         m_messages.confirmAnswers << true;
         m_screen->btndeleteClick();
-        QCOMPARE(m_messages.texts(), (QStringList{QStringLiteral("真的删除吗？"), DeleteFailed}));
+        QCOMPARE(m_messages.texts(),
+                 (QStringList{QStringLiteral("真的删除吗？"), QStringLiteral("该部门还有下级部门，不能删除！")}));
         QCOMPARE(treeLines(*m_screen->model()), before);
         QVERIFY(deptCodes(dm).contains(QStringLiteral("0101")));
 
@@ -196,7 +196,7 @@ private slots:
         m_screen->tvwdept()->setCurrentIndex(sales->index());
         m_messages.confirmAnswers << true;
         m_screen->btndeleteClick();
-        QCOMPARE(m_messages.texts().last(), DeleteFailed);
+        QCOMPARE(m_messages.texts().last(), QStringLiteral("该部门还有职员，不能删除！"));
         QVERIFY(nodeOf(*m_screen->model(), QStringLiteral("02")));
 
         // Free: gone from table and tree.

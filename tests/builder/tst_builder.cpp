@@ -30,7 +30,8 @@ QString plainScript()
 {
     const QString engine = test::TestEngine() == Engine::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgres");
     return schemaText(engine + QStringLiteral("/orvo.sql")) + QLatin1Char('\n')
-           + schemaText(QStringLiteral("data/dictionaries.sql"));
+           + schemaText(QStringLiteral("data/dictionaries.sql")) + QLatin1Char('\n')
+           + schemaText(QStringLiteral("data/staff.sql"));
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -81,6 +82,9 @@ private slots:
         builder.Build(plainScript(), QString(),
                       [](TdmMain &database) { TDatabaseBuilder::SetFirstLogin(database, QStringLiteral("初始口令")); });
         QVERIFY(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM qxdy")).toInt() > 50);
+        // The first employee needs a category and a post.
+        QVERIFY(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM rylb")).toInt() > 0);
+        QVERIFY(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM zwdy")).toInt() > 0);
         QVERIFY(ServerLogins(dm).Exists(QStringLiteral("sa")));
         QVERIFY(ServerLogins(dm).CheckPassword(QStringLiteral("sa"), QStringLiteral("初始口令")));
     }

@@ -46,10 +46,19 @@ private slots:
         QFETCH(QString, said);
         test::ScriptedMessages messages;
         Tfrmpass dialog(messages, [](const QString &code) { return code == QLatin1String("mobvalt"); });
-        dialog.edt1()->setText(first);
-        dialog.edt2()->setText(second);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QSignalSpy finished(&dialog, &QDialog::finished);
-        dialog.btnOkClick();
+        // Typed as a keyboard user does: Enter moves on, and Enter on "确  定" presses it.
+        dialog.edt1()->setFocus();
+        QTest::keyClicks(dialog.edt1(), first);
+        QTest::keyClick(dialog.edt1(), Qt::Key_Return);
+        QCOMPARE(dialog.focusWidget(), dialog.edt2());
+        QTest::keyClicks(dialog.edt2(), second);
+        QTest::keyClick(dialog.edt2(), Qt::Key_Return);
+        auto *ok = qobject_cast<QPushButton *>(dialog.focusWidget());
+        QVERIFY(ok && ok->text() == QStringLiteral("确  定"));
+        QTest::keyClick(ok, Qt::Key_Return);
         if (result < 0) {
             QCOMPARE(finished.count(), 0); // stays open, both fields cleared
             QVERIFY(dialog.edt1()->text().isEmpty() && dialog.edt2()->text().isEmpty());

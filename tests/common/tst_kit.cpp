@@ -13,7 +13,9 @@
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTimeEdit>
 #include <QStandardItemModel>
 #include <QToolButton>
 
@@ -296,6 +298,31 @@ private slots:
         QCOMPARE(changed.last().at(0).toDateTime(), expected);
         pair.setValue(QDateTime());
         QCOMPARE(pair.value(), expected);
+    }
+
+    // The time is typed as well as spun: a click selects the part under the
+    // mouse, and digits replace it.
+    void timeIsTyped()
+    {
+        DateTimePair pair;
+        pair.setValue(QDateTime(QDate(2026, 5, 1), QTime(0, 0)));
+        pair.resize(320, pair.sizeHint().height());
+        pair.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pair));
+        auto *text = pair.timeEdit()->findChild<QLineEdit *>();
+        QVERIFY(text);
+        // Between the characters before `position` and the one after it.
+        const auto clickAt = [text](int position) {
+            const int x = text->textMargins().left() + 3 + text->fontMetrics().horizontalAdvance(text->text().left(position));
+            QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x, text->height() / 2));
+            QCoreApplication::processEvents();
+        };
+        clickAt(1); // in the hours
+        QTest::keyClicks(pair.timeEdit(), QStringLiteral("0930"));
+        QCOMPARE(pair.value(), QDateTime(QDate(2026, 5, 1), QTime(9, 30)));
+        clickAt(4); // in the minutes
+        QTest::keyClicks(pair.timeEdit(), QStringLiteral("45"));
+        QCOMPARE(pair.value(), QDateTime(QDate(2026, 5, 1), QTime(9, 45)));
     }
 
     void ellipsisSignal()

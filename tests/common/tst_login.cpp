@@ -287,27 +287,34 @@ private slots:
         QTest::addColumn<int>("client");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("focusAfter"); // empty: the dialog closed
+        QTest::addColumn<QString>("said");
         QTest::newRow("crm: from a field") << int(Crm) << "edtServer"
-                                           << "edtUserName";
-        QTest::newRow("crm: from the close button") << int(Crm) << "关闭"
-                                                    << "edtServer";
+                                           << "edtUserName" << "";
+        QTest::newRow("crm: the ok button presses itself") << int(Crm) << "确定"
+                                                           << "edtServer" << "请输入服务器名！";
+        QTest::newRow("crm: the close button presses itself") << int(Crm) << "关闭"
+                                                              << "" << "";
         QTest::newRow("admin: from a field") << int(Admin) << "edtUserName"
-                                             << "edtPassword";
+                                             << "edtPassword" << "";
+        QTest::newRow("admin: the ok button presses itself") << int(Admin) << "确定(&O)"
+                                                             << "edtServer" << "请输入服务器名！";
         QTest::newRow("admin: the cancel button presses itself") << int(Admin) << "取消(&C)"
-                                                                 << "";
+                                                                 << "" << "";
     }
     void enterKey()
     {
         QFETCH(int, client);
         QFETCH(QString, from);
         QFETCH(QString, focusAfter);
+        QFETCH(QString, said);
         TdmMain workstation;
-        test::ScriptedMessages said;
+        test::ScriptedMessages messages;
         std::unique_ptr<QDialog> dialog;
+        // No server named: a login attempt shows itself by asking for one.
         if (client == Crm)
-            dialog = std::make_unique<Tfrm_Login>(workstation, said, "(Local)", "sa", OrvoDatabase);
+            dialog = std::make_unique<Tfrm_Login>(workstation, messages, "", "sa", OrvoDatabase);
         else
-            dialog = std::make_unique<TfrmLogin>(workstation, said, "(Local)", "sa", OrvoDatabase);
+            dialog = std::make_unique<TfrmLogin>(workstation, messages, "", "sa", OrvoDatabase);
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         QWidget *start = dialog->findChild<QLineEdit *>(from);
@@ -324,7 +331,7 @@ private slots:
             QVERIFY(dialog->isVisible());
             QCOMPARE(dialog->focusWidget()->objectName(), focusAfter);
         }
-        QVERIFY(said.said.isEmpty());
+        QCOMPARE(messages.texts().join(QString()), said);
     }
 
     void titleStripDragsTheBorderlessDialogs()

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolBox>
@@ -124,6 +125,25 @@ private slots:
         QVERIFY(bar->itemFor(customers, QStringLiteral("customers.printList"))->flags() & Qt::ItemIsEnabled);
         QVERIFY(!(bar->itemFor(customers, QStringLiteral("customers.printCard"))->flags() & Qt::ItemIsEnabled));
         QVERIFY(!(bar->itemFor(customers, QStringLiteral("fees"))->flags() & Qt::ItemIsEnabled));
+    }
+
+    // At 1280 x 800 every group shows all its items, the longest (sales) too.
+    void sideBarGroupsFitTheScreen()
+    {
+        crm::Tfrmmain window(m_db->dm(), m_messages);
+        window.resize(1280, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        crm::TSideBar *bar = window.gbars();
+        for (int group = 0; group < bar->count(); ++group) {
+            bar->setCurrentIndex(group);
+            QCoreApplication::processEvents();
+            auto *list = qobject_cast<QListWidget *>(bar->widget(group));
+            QVERIFY(list);
+            QListWidgetItem *last = list->item(list->count() - 1);
+            QVERIFY2(list->viewport()->rect().contains(list->visualItemRect(last)), qPrintable(bar->itemText(group)));
+            QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        }
     }
 
     void adminGating_data()

@@ -16,7 +16,9 @@
 #include <QRawFont>
 #include <QStandardPaths>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace orvo;
 
@@ -530,6 +532,7 @@ private slots:
         QStringList captions;
         bool countedWhenShown = true;
         int previewPages = 0;
+        bool openedAtTop = false;
         messages.dialogAnswers << [&](QDialog &dialog) {
             auto &preview = dynamic_cast<TfrmReportPreview &>(dialog);
             for (QAction *action : {preview.actZoomIn(), preview.actZoomOut(), preview.actPrint(), preview.actSavePdf(),
@@ -543,6 +546,10 @@ private slots:
             while (!preview.report().pageCountKnown() && clock.elapsed() < 10000)
                 QCoreApplication::processEvents();
             previewPages = preview.report().pageCountKnown() ? preview.preview()->pageCount() : -1;
+            // Shown and fitted to its width, it starts at the top of the first page.
+            preview.show();
+            openedAtTop = QTest::qWaitForWindowExposed(&preview) && preview.preview()->verticalScrollBar()->value() == 0;
+            preview.hide();
             preview.actSavePdf()->trigger();
             return int(QDialog::Rejected);
         };
@@ -562,6 +569,7 @@ private slots:
                                         QStringLiteral("保存为PDF"), QStringLiteral("关闭")}));
         QVERIFY(!countedWhenShown);
         QVERIFY(previewPages > 1);
+        QVERIFY(openedAtTop);
         QVERIFY(QFileInfo(saved).size() > 0);
         const QStringList pages = pdfPages(saved);
         if (!pages.isEmpty()) {

@@ -126,7 +126,7 @@ private slots:
     {
         test::ScriptedMessages messages;
         Tfrmsysset dialog(messages);
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("系统选项设置"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("系统设置"));
         QCOMPARE(dialog.cmbstyle()->count(), 3);
         QCOMPARE(dialog.cmbstyle()->itemText(1), QStringLiteral("超XP型界面"));
         QVERIFY(dialog.cmbstyle()->isEnabled() && dialog.edttitle()->isEnabled());

@@ -1,6 +1,7 @@
-// Text helpers, login targets, statement adaptation and the splash fade.
+// Text helpers, login targets, statement adaptation, the splash fade and the single-copy lock.
 #include "common/data/logintarget.h"
 #include "common/data/sqlitefunctions.h"
+#include "common/startup/singleinstance.h"
 #include "common/startup/tfrmsplash.h"
 #include "common/util/helpers.h"
 
@@ -120,6 +121,23 @@ private slots:
             QVERIFY(font.pixelSize() >= 14);
             QVERIFY(font.bold());
         }
+    }
+
+    // One copy per user and display: a second display is a second lock, the
+    // same display is the same one.
+    void oneCopyPerDisplay()
+    {
+        const QString one = SingleInstanceName(QStringLiteral("orvoadmin"), ":1", "");
+        QCOMPARE(one, QStringLiteral("orvoadmin-_1"));
+        QCOMPARE(SingleInstanceName(QStringLiteral("orvoadmin"), "", "wayland-0"),
+                 QStringLiteral("orvoadmin-wayland_0"));
+        QCOMPARE(SingleInstanceName(QStringLiteral("orvoadmin"), "", ""), QStringLiteral("orvoadmin"));
+
+        const QString unique = QStringLiteral("orvo-test-%1").arg(QCoreApplication::applicationPid());
+        SingleInstance first(SingleInstanceName(unique, ":1", ""));
+        QVERIFY(first.acquired());
+        QVERIFY(!SingleInstance(SingleInstanceName(unique, ":1", "")).acquired());
+        QVERIFY(SingleInstance(SingleInstanceName(unique, "host:2.0", "")).acquired());
     }
 };
 

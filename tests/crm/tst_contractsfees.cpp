@@ -5,6 +5,7 @@
 #include "common/data/dmmain.h"
 #include "common/data/fieldformat.h"
 #include "common/data/money.h"
+#include "common/grid/autofit.h"
 #include "common/records/saving.h"
 #include "common/widgets/keyedcombo.h"
 #include "common/widgets/moneyedit.h"
@@ -268,6 +269,22 @@ private slots:
         QCOMPARE(field<KeyedCombo>(fee, "CmbLinker")->count(), 3); // every customer's contact persons
     }
 
+    // A column the screen gives no width shows a full company name on
+    // opening; a long text is held to twenty characters.
+    void namesShowWholeOnOpening()
+    {
+        const QString name = QStringLiteral("南京金陵精密机械有限公司");
+        m_db->dm().exec(QStringLiteral("INSERT INTO contractinfo (idnum, subject, custerm) VALUES ('000000000007', ?, ?)"),
+                        {QString(40, QChar(0x957F)), name});
+        auto screen = openContracts();
+        QTableView *grid = screen->grid();
+        const int shown = grid->columnWidth(screen->dstgrid().fieldIndex(QStringLiteral("custerm")));
+        QVERIFY2(shown > grid->fontMetrics().horizontalAdvance(name), qPrintable(QString::number(shown)));
+        const int subject = grid->columnWidth(screen->dstgrid().fieldIndex(QStringLiteral("subject")));
+        QVERIFY(subject < grid->fontMetrics().horizontalAdvance(QString(40, QChar(0x957F))));
+        QVERIFY(subject >= ColumnPixels(*grid, 40));
+    }
+
     // A contract whose customer was renamed keeps the old name when saved.
     void renamedCustomerKeepsStoredName()
     {
@@ -289,6 +306,44 @@ private slots:
         QCOMPARE(contacts, 0);
         QCOMPARE(m_messages.texts(), QStringList());
         QCOMPARE(contract(QStringLiteral("000000000007"), "custerm").toString(), QStringLiteral("旧名公司"));
+    }
+
+    // The activity list tells activities of one subject apart (time and
+    // customer beside the subject), the chosen customer's first; the field
+    // shows the subject, and the choice survives choosing another customer.
+    void feeActivitiesOfTheCustomerFirst()
+    {
+        grant({"1905001"});
+        m_db->dm().exec(QStringLiteral("UPDATE cactive SET begintime = ? WHERE idnum = '000000000002'"),
+                        {QDateTime(QDate(2026, 5, 1), QTime(9, 30))});
+        auto screen = openFees();
+        QVariantList keys;
+        QStringList listed;
+        QString shown;
+        QVariant kept;
+        m_messages.dialogAnswers << [&](QDialog &dialog) {
+            auto *customer = field<KeyedCombo>(dialog, "CmbCusterm");
+            customer->ensureLoaded();
+            customer->setCurrentIndex(customer->findData(HualianB));
+            auto *active = field<KeyedCombo>(dialog, "CmbActive");
+            active->ensureLoaded();
+            for (int row = 0; row < active->count(); ++row) {
+                keys << active->itemData(row);
+                listed << active->model()->index(row, 0).data(Qt::DisplayRole).toString();
+            }
+            active->setCurrentIndex(0);
+            shown = active->currentText();
+            customer->setCurrentIndex(customer->findData(HualianA));
+            active->ensureLoaded();
+            kept = active->chosenKey();
+            return int(QDialog::Rejected);
+        };
+        screen->btnnewClick();
+        QCOMPARE(keys, (QVariantList{QStringLiteral("000000000002"), QStringLiteral("000000000001")}));
+        QCOMPARE(listed.value(0), QStringLiteral("拜访　2026-05-01 09:30　华联商贸"));
+        QCOMPARE(listed.value(1), QStringLiteral("拜访　华联商贸"));
+        QCOMPARE(shown, QStringLiteral("拜访"));
+        QCOMPARE(kept, QVariant(QStringLiteral("000000000002")));
     }
 
     void feeAddModifyDelete()

@@ -289,7 +289,7 @@ private slots:
         QVERIFY(logs().isEmpty()); // saving writes no log row
     }
 
-    // "成交" marks and logs (again too), shows at the next refresh and under
+    // "成交" marks and logs (again too), shows in its row at once and under
     // the filters; delete takes lines and header together.
     void markFilterAndDelete()
     {
@@ -302,8 +302,15 @@ private slots:
         QCOMPARE(screen->dstgrid().recordCount(), 2);
         screen->grid()->setCurrentIndex(screen->gridModel()->index(0, 0));
         QCOMPARE(screen->dstgrid().value(QStringLiteral("idnum")).toString(), first.idnum);
+        const int successColumn = screen->dstgrid().fieldIndex(QStringLiteral("sucess"));
+        const auto shownMark = [&](int row) { return screen->gridModel()->index(row, successColumn).data().toString(); };
+        QCOMPARE(shownMark(0), QStringLiteral("否"));
         m_messages.confirmAnswers << true << true;
         screen->btnsuccessClick();
+        // Shown in its row at once, the place kept, the other row untouched.
+        QCOMPARE(shownMark(0), QStringLiteral("是"));
+        QCOMPARE(shownMark(1), QStringLiteral("否"));
+        QCOMPARE(screen->dstgrid().value(QStringLiteral("idnum")).toString(), first.idnum);
         screen->btnsuccessClick();
         QCOMPARE(value(first.idnum, "sucess").toInt(), 1);
 

@@ -67,6 +67,12 @@ private slots:
         QCOMPARE(value(number, "custermer").toString(), QStringLiteral("恒通电子"));
         QCOMPARE(value(number, "endflag").toInt(), 0);
         QVERIFY(value(number, "enddate").isNull());
+        // The flag reads as words in the grid; its value stays the number.
+        const auto shownFlag = [&screen, &number] {
+            TDataSet &list = screen.dstgrid();
+            return list.model()->index(list.rowOfKey({number}), list.fieldIndex(QStringLiteral("endflag"))).data();
+        };
+        QCOMPARE(shownFlag().toString(), QStringLiteral("否"));
 
         bool shownOpen = false;
         m_messages.dialogAnswers << [&shownOpen](QDialog &dialog) {
@@ -82,6 +88,7 @@ private slots:
         screen.btnmodClick();
         QVERIFY(shownOpen);
         QCOMPARE(value(number, "endflag").toInt(), 1);
+        QCOMPARE(shownFlag().toString(), QStringLiteral("是"));
         QCOMPARE(FieldDateTime(value(number, "enddate")).date(), QDate(2026, 5, 2));
         QCOMPARE(value(number, "endcontent").toString(), QStringLiteral("已更换配件"));
 

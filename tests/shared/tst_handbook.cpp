@@ -76,6 +76,15 @@ private slots:
         QCOMPARE(m_screen->dstlist().recordCount(), 0);
         QCOMPARE(m_countText, QStringLiteral("共0条记录"));
 
+        // Without a category "新建..." says where one is made, and opens no dialog.
+        int dialogs = 0;
+        m_messages.dialogAnswers << [&dialogs](QDialog &) { return ++dialogs, int(QDialog::Rejected); };
+        m_screen->addEntry();
+        QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("请先在左侧目录上点右键增加类别")});
+        QCOMPARE(dialogs, 0);
+        m_messages.dialogAnswers.clear();
+        m_messages.said.clear();
+
         m_screen->addNode();
         QCOMPARE(dm().selectValue(QStringLiteral("SELECT lxrzmc FROM lxrz WHERE lxrzbh = 1 AND syrbh = ?"), {Owner})
                      .toString(),
@@ -86,6 +95,12 @@ private slots:
         m_screen->addNode();
         QCOMPARE(m_screen->tvwType()->currentItem()->text(0), QStringLiteral("类别1"));
         QCOMPARE(dm().selectValue(QStringLiteral("SELECT lxrzbh FROM lxrlb WHERE lxrlbbh = 1")).toInt(), 1);
+        // With one the dialog opens.
+        m_screen->tvwType()->setCurrentItem(m_screen->rootNode());
+        m_messages.dialogAnswers << [&dialogs](QDialog &) { return ++dialogs, int(QDialog::Rejected); };
+        m_screen->addEntry();
+        QCOMPARE(dialogs, 1);
+        QVERIFY(m_messages.said.isEmpty());
     }
 
     void numbersFollowEveryOwnersRows()

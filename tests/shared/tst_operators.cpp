@@ -603,15 +603,15 @@ void TstOperators::addOperator()
         add.edtUserName()->setText(user);
         add.edtPassword1()->setText(password1);
         add.edtPassword2()->setText(password2);
-        add.lcbEmployee()->setCurrentIndex(add.lcbEmployee()->findText(employee));
+        add.lcbEmployee()->setCurrentIndex(add.lcbEmployee()->findText(employee + QStringLiteral("（"), Qt::MatchStartsWith));
         add.btnOkClick();
         focus = add.focusWidget() ? add.focusWidget()->objectName() : QString();
         return add.result();
     };
     panel.commands().add->trigger();
 
-    // Only employees without an operator are offered.
-    QStringList offered{QStringLiteral("李明"), QStringLiteral("赵敏")};
+    // Only employees without an operator are offered, each with its number.
+    QStringList offered{QStringLiteral("李明（00000003）"), QStringLiteral("赵敏（00000004）")};
     if (before == QLatin1String("row"))
         offered.removeLast(); // 赵敏 has that row
     QCOMPARE(candidates, offered);
