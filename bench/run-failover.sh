@@ -25,15 +25,14 @@ root="$PWD"
 seconds="${ORVO_DRILL_SECONDS:-60}"
 crash_after="${ORVO_DRILL_CRASH_AFTER:-10}"
 
-for tool in pg_autoctl; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing: apt-get install pg-auto-failover-cli postgresql-15-auto-failover" >&2; exit 1; }
-done
+bash scripts/install-deps.sh pg-auto-failover-cli postgresql-15-auto-failover
 
 programs=(orvo_bench_failover orvo_bench_writers)
 source bench/common.sh
 
 pgbin="$(pg_private_bin)"
-set_dir="$work/set"
+# Outside $work, which only this account may enter.
+set_dir="$(mktemp -d /tmp/orvo-drill.XXXXXX)"
 set_password="$(random_password)"
 declare -A keeper port
 
@@ -43,7 +42,8 @@ as_postgres() {
 }
 
 # The processes of a node's manager and its Postgres: the session its manager
-# was started in (never this script's own).
+# was started in (never this script's own), and the server processes, which
+# each have a session of their own.
 node_processes() { # node
     local postmaster sid
     postmaster="$(head -n 1 "$set_dir/$1/postmaster.pid" 2>/dev/null || true)"
@@ -51,6 +51,17 @@ node_processes() { # node
     sid="$(ps -o sid= -p "$postmaster" | tr -d ' ' || true)"
     if [ -n "$sid" ] && [ "$sid" != "$(ps -o sid= -p $$ | tr -d ' ')" ]; then
         ps -o pid= -s "$sid" || true
+    fi
+    pgrep -P "$postmaster" || true
+}
+
+# A command of the manager as postgres, its output in the node's log, shown when it fails.
+logged() { # node command...
+    local node="$1"
+    shift
+    if ! as_postgres "$@" >>"$set_dir/$node.log" 2>&1; then
+        tail -n 20 "$set_dir/$node.log" >&2
+        return 1
     fi
 }
 
@@ -70,6 +81,7 @@ stop_set() {
         [ -n "$pids" ] && kill -KILL $pids 2>/dev/null || true
         wait "${keeper[$node]}" 2>/dev/null || true
     done
+    rm -rf "$set_dir"
 }
 trap 'stop_set; cleanup' EXIT
 
@@ -112,10 +124,12 @@ init_node() { # node — our own initdb: peer on the socket, passwords on TCP
 }
 
 create_node() { # node
-    as_postgres pg_autoctl create postgres --pgdata "$set_dir/$1" --pgport "${port[$1]}" --pghost 127.0.0.1 \
+    logged "$1" pg_autoctl create postgres --pgdata "$set_dir/$1" --pgport "${port[$1]}" --pghost 127.0.0.1 \
         --hostname 127.0.0.1 --listen 127.0.0.1 --name "$1" --auth scram-sha-256 --no-ssl \
-        --monitor "postgres://autoctl_node@127.0.0.1:${port[monitor]}/pg_auto_failover?sslmode=disable" \
-        >>"$set_dir/$1.log" 2>&1
+        --monitor "postgres://autoctl_node@127.0.0.1:${port[monitor]}/pg_auto_failover?sslmode=disable"
+    # A primary that reaches neither the monitor nor its standby for this long
+    # demotes itself, before the monitor may promote the standby.
+    logged "$1" pg_autoctl config set --pgdata "$set_dir/$1" timeout.network_partition_timeout 6
     start_keeper "$1"
 }
 
@@ -130,11 +144,19 @@ chmod 700 "$set_dir/run"
 read -r port[monitor] port[a] port[b] <<<"$(free_ports 3 | tr '\n' ' ')"
 
 init_node monitor
-as_postgres pg_autoctl create monitor --pgdata "$set_dir/monitor" --pgport "${port[monitor]}" --pghost 127.0.0.1 \
-    --hostname 127.0.0.1 --listen 127.0.0.1 --auth scram-sha-256 --no-ssl >>"$set_dir/monitor.log" 2>&1
+logged monitor pg_autoctl create monitor --pgdata "$set_dir/monitor" --pgport "${port[monitor]}" \
+    --hostname 127.0.0.1 --listen 127.0.0.1 --auth scram-sha-256 --no-ssl
 start_keeper monitor
 until echo "SELECT 1" | psql_node monitor pg_auto_failover >/dev/null 2>&1; do sleep 1; done
 printf "ALTER ROLE autoctl_node PASSWORD '%s'\n" "$set_password" | psql_node monitor pg_auto_failover
+# The monitor's failover timing (README, "两台服务器"): unhealthy after 8 s
+# without an answer, promotion 10 s after that at the latest.
+psql_node monitor pg_auto_failover >/dev/null <<'SQL'
+ALTER SYSTEM SET pgautofailover.health_check_period = '2s';
+ALTER SYSTEM SET pgautofailover.node_considered_unhealthy_timeout = '8s';
+ALTER SYSTEM SET pgautofailover.primary_demote_timeout = '10s';
+SELECT pg_reload_conf();
+SQL
 
 init_node a
 create_node a

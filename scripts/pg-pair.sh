@@ -31,8 +31,12 @@ pg_pair_node_start() { # NODE
         -o "-c listen_addresses=127.0.0.1 -p $(pg_pair_port "$1") -k $dir -c fsync=off" start >/dev/null
 }
 
-pg_pair_node_stop() { # NODE MODE
-    pg_pair_as_owner "$(pg_private_bin)/pg_ctl" -D "$PG_PAIR_DIR/$1/data" -m "$2" stop >/dev/null 2>&1 || true
+pg_pair_node_stop() { # NODE — quietly, also when it is not running
+    pg_pair_as_owner "$(pg_private_bin)/pg_ctl" -D "$PG_PAIR_DIR/$1/data" -m fast stop >/dev/null 2>&1 || true
+}
+
+pg_pair_crash() { # NODE
+    pg_pair_as_owner "$(pg_private_bin)/pg_ctl" -D "$PG_PAIR_DIR/$1/data" -m immediate stop >/dev/null
 }
 
 # NODE becomes a standby of the other node, copied from it afresh; the other
@@ -40,7 +44,7 @@ pg_pair_node_stop() { # NODE MODE
 pg_pair_rejoin() { # NODE
     local node="$1" primary
     primary="$(pg_pair_other "$node")"
-    pg_pair_node_stop "$node" fast
+    pg_pair_node_stop "$node"
     pg_private_as_owner rm -rf "$PG_PAIR_DIR/$node/data"
     pg_pair_as_owner "$(pg_private_bin)/pg_basebackup" -h 127.0.0.1 -p "$(pg_pair_port "$primary")" -U postgres \
         -D "$PG_PAIR_DIR/$node/data" -X stream --checkpoint=fast
@@ -78,8 +82,8 @@ pg_pair_start() {
 
 pg_pair_stop() {
     [ -n "${PG_PAIR_DIR:-}" ] || return 0
-    pg_pair_node_stop a fast
-    pg_pair_node_stop b fast
+    pg_pair_node_stop a
+    pg_pair_node_stop b
     rm -rf "$PG_PAIR_DIR"
     PG_PAIR_DIR=
 }
@@ -88,7 +92,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     set -euo pipefail
     PG_PAIR_DIR="$1"
     case "$2" in
-    crash) pg_pair_node_stop "$3" immediate ;;
+    crash) pg_pair_crash "$3" ;;
     promote) pg_pair_as_owner "$(pg_private_bin)/pg_ctl" -D "$PG_PAIR_DIR/$3/data" -w promote >/dev/null ;;
     rejoin) pg_pair_rejoin "$3" ;;
     *) echo "usage: pg-pair.sh DIR crash|promote|rejoin a|b" >&2; exit 2 ;;

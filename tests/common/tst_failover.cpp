@@ -81,11 +81,15 @@ private slots:
             TdmMain node;
             try {
                 node.open(single(nodes[i], QStringLiteral("postgres")));
-            } catch (const DbError &) {
-                continue; // the primary a run before this one left dead
+            } catch (const DbError &error) {
+                // The primary a run before this one left dead.
+                qWarning("node %d: %s", i, error.what());
+                continue;
             }
             const bool standby = node.selectValue(QStringLiteral("SELECT pg_is_in_recovery()")).toBool();
-            (standby ? m_standby : m_primary) = {QString(QLatin1Char('a' + i)), nodes[i]};
+            Node &found = standby ? m_standby : m_primary;
+            found.name = QString::fromLatin1(i == 0 ? "a" : "b");
+            found.address = nodes[i];
         }
         if (m_standby.name.isEmpty() || m_primary.name.isEmpty())
             QSKIP("the pair has no standby left: it serves one run");
@@ -227,7 +231,7 @@ private:
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("ORVO_TEST_PG_PAIR_SERVERS"))
         return 77; // no pair of servers: skipped
     TstFailover test;
