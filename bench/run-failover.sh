@@ -37,7 +37,7 @@ set_password="$(random_password)"
 declare -A keeper port
 
 as_postgres() {
-    pg_private_as_owner env PATH="$pgbin:$PATH" PGPASSFILE="$set_dir/pgpass" XDG_CONFIG_HOME="$set_dir/config" \
+    pg_private_as_owner env -u PGPASSWORD PATH="$pgbin:$PATH" PGPASSFILE="$set_dir/pgpass" XDG_CONFIG_HOME="$set_dir/config" \
         XDG_DATA_HOME="$set_dir/share" XDG_RUNTIME_DIR="$set_dir/run" "$@"
 }
 
@@ -147,7 +147,11 @@ init_node monitor
 logged monitor pg_autoctl create monitor --pgdata "$set_dir/monitor" --pgport "${port[monitor]}" \
     --hostname 127.0.0.1 --listen 127.0.0.1 --auth scram-sha-256 --no-ssl
 start_keeper monitor
-until echo "SELECT 1" | psql_node monitor pg_auto_failover >/dev/null 2>&1; do sleep 1; done
+for attempt in $(seq 60); do
+    echo "SELECT 1" | psql_node monitor pg_auto_failover >/dev/null 2>&1 && break
+    [ "$attempt" -lt 60 ] || { echo "the monitor did not start; see $set_dir/monitor.log" >&2; exit 1; }
+    sleep 1
+done
 printf "ALTER ROLE autoctl_node PASSWORD '%s'\n" "$set_password" | psql_node monitor pg_auto_failover
 # The monitor's failover timing (README, "两台服务器"): unhealthy after 8 s
 # without an answer, promotion 10 s after that at the latest.
