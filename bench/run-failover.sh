@@ -106,6 +106,16 @@ wait_for_states() { # expected seconds
     done
 }
 
+wait_for_server() { # node database
+    local attempt
+    for attempt in $(seq 60); do
+        echo "SELECT 1" | psql_node "$1" "$2" >/dev/null 2>&1 && return 0
+        sleep 1
+    done
+    echo "$1 does not answer; see $set_dir/$1.log" >&2
+    return 1
+}
+
 free_ports() { # count — distinct free loopback ports
     local candidate=56400 found=0
     while [ $found -lt "$1" ]; do
@@ -120,7 +130,11 @@ free_ports() { # count — distinct free loopback ports
 init_node() { # node — our own initdb: peer on the socket, passwords on TCP
     as_postgres initdb -D "$set_dir/$1" -U postgres -E UTF8 --locale=C.UTF-8 --auth-local=peer \
         --auth-host=scram-sha-256 --no-sync --pwfile="$set_dir/pw" >/dev/null
-    echo "unix_socket_directories = '$set_dir/run'" | as_postgres tee -a "$set_dir/$1/postgresql.conf" >/dev/null
+    # fsync off as on the single bench server, so that the two are compared
+    # for the replication alone; a process killed loses nothing from the
+    # system's cache either way.
+    printf "unix_socket_directories = '%s'\nfsync = off\n" "$set_dir/run" |
+        as_postgres tee -a "$set_dir/$1/postgresql.conf" >/dev/null
 }
 
 create_node() { # node
@@ -147,11 +161,7 @@ init_node monitor
 logged monitor pg_autoctl create monitor --pgdata "$set_dir/monitor" --pgport "${port[monitor]}" \
     --hostname 127.0.0.1 --listen 127.0.0.1 --auth scram-sha-256 --no-ssl
 start_keeper monitor
-for attempt in $(seq 60); do
-    echo "SELECT 1" | psql_node monitor pg_auto_failover >/dev/null 2>&1 && break
-    [ "$attempt" -lt 60 ] || { echo "the monitor did not start; see $set_dir/monitor.log" >&2; exit 1; }
-    sleep 1
-done
+wait_for_server monitor pg_auto_failover
 printf "ALTER ROLE autoctl_node PASSWORD '%s'\n" "$set_password" | psql_node monitor pg_auto_failover
 # The monitor's failover timing (README, "两台服务器"): unhealthy after 8 s
 # without an answer, promotion 10 s after that at the latest.
@@ -165,6 +175,7 @@ SQL
 init_node a
 create_node a
 wait_for_states "a:single" 120
+wait_for_server a postgres
 printf "ALTER ROLE pgautofailover_replicator PASSWORD '%s';\nALTER ROLE pgautofailover_monitor PASSWORD '%s';\n" \
     "$set_password" "$set_password" | psql_node a postgres
 create_node b
@@ -212,7 +223,6 @@ wait "${keeper[a]}" 2>/dev/null || true
 unset 'keeper[a]'
 drill_status=0
 wait "$drill" || drill_status=$?
-sort "$work/drill.err" | uniq -c | sort -rn | head -n 5 | sed 's/^/  writers said: /'
 cat "$work/drill.out"
 echo "nodes after the failover: $(node_states)"
 
