@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the suite needs to build, run and test.
+# Installs the Debian packages the suite needs to build, run and test, and
+# any named as arguments.
 set -euo pipefail
 
 # libqt6opengl6-dev: the CMake files of Qt Charts need those of Qt OpenGL, which
@@ -10,6 +11,8 @@ packages=(
     libsqlite3-dev sqlite3 libpq-dev libsodium-dev postgresql
     fonts-noto-cjk fonts-dejavu-core fonts-droid-fallback xvfb xauth poppler-utils
 )
+# More for one script only, given as arguments (the failover drill's manager).
+packages+=("$@")
 
 missing=()
 for package in "${packages[@]}"; do

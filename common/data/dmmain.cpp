@@ -8,9 +8,11 @@
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QThread>
 
 #include <cerrno>
 #include <optional>
@@ -39,6 +41,10 @@ constexpr int PostgresConnectTimeoutS = 10;
 // a few seconds instead of hanging the window; a statement may run long.
 constexpr const char *PostgresLockTimeout = "5s";
 constexpr const char *PostgresStatementTimeout = "10min";
+// How long a reconnect to a set of servers waits for one that accepts writes:
+// the failover manager promotes the standby well within this.
+constexpr int FailoverWaitMs = 30000;
+constexpr int FailoverRetryMs = 500;
 
 void refuseControlCharacters(const QVariantList &params)
 {
@@ -178,7 +184,15 @@ void TdmMain::openPostgres()
         db.setUserName(m_params.user);
         db.setPassword(m_params.password);
     }
-    db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(PostgresConnectTimeoutS));
+    db.setConnectOptions(postgresConnectOptions());
+    if (!m_params.otherServers.isEmpty()) {
+        // libpq takes the set as lists: the hosts here, their ports among the options.
+        QStringList hosts;
+        for (const ServerAddress &server : ServerSet(m_params))
+            hosts << server.host;
+        db.setHostName(hosts.join(QLatin1Char(',')));
+        db.setPort(-1);
+    }
     const bool opened = db.open();
     // The password is not kept in the connection once it has been used.
     db.setPassword(QString());
@@ -192,6 +206,23 @@ void TdmMain::openPostgres()
     }
     if (!m_params.osAuthentication)
         m_reconnectPassword = m_params.password;
+}
+
+QString TdmMain::postgresConnectOptions() const
+{
+    QStringList options{QStringLiteral("connect_timeout=%1").arg(PostgresConnectTimeoutS)};
+    if (m_params.otherServers.isEmpty())
+        return options.join(QLatin1Char(';'));
+    QStringList ports;
+    for (const ServerAddress &server : ServerSet(m_params))
+        ports << QString::number(server.port);
+    // Only the primary accepts writes; a standby is passed over. A server
+    // that dies without closing its connections (power, network) is noticed
+    // by the keepalives within about 20 s instead of the system's minutes.
+    options << QStringLiteral("port=%1").arg(ports.join(QLatin1Char(',')))
+            << QStringLiteral("target_session_attrs=read-write") << QStringLiteral("keepalives_idle=10")
+            << QStringLiteral("keepalives_interval=3") << QStringLiteral("keepalives_count=3");
+    return options.join(QLatin1Char(';'));
 }
 
 void TdmMain::preparePostgresConnection()
@@ -262,20 +293,35 @@ void TdmMain::reconnect()
     m_channelsToRestore += db.driver()->subscribedToNotifications();
     m_channelsToRestore.removeDuplicates();
     m_failedStatements.clear();
+    // A set of servers is waited for while its standby takes over; a single
+    // server is tried once, and the next statement tries again.
+    QDeadlineTimer deadline(m_params.otherServers.isEmpty() ? 0 : FailoverWaitMs);
+    for (;;) {
+        try {
+            openAgain();
+            break;
+        } catch (const DbError &error) {
+            if (deadline.hasExpired()) {
+                TraceRefusal("reconnecting failed", error);
+                throw DbError::connectionLost(false);
+            }
+            QThread::msleep(FailoverRetryMs);
+        }
+    }
+    for (const QString &channel : std::exchange(m_channelsToRestore, {}))
+        db.driver()->subscribeToNotification(channel);
+}
+
+void TdmMain::openAgain()
+{
+    QSqlDatabase db = cnnMain();
     db.close();
     db.setPassword(m_reconnectPassword);
     const bool opened = db.open();
     db.setPassword(QString());
-    try {
-        if (!opened)
-            throw DbError(db.lastError());
-        preparePostgresConnection();
-    } catch (const DbError &error) {
-        TraceRefusal("reconnecting failed", error);
-        throw DbError::connectionLost(false);
-    }
-    for (const QString &channel : std::exchange(m_channelsToRestore, {}))
-        db.driver()->subscribeToNotification(channel);
+    if (!opened)
+        throw DbError(db.lastError());
+    preparePostgresConnection();
 }
 
 PGconn *TdmMain::postgresHandle() const

@@ -24,7 +24,9 @@ namespace orvo {
 // the statement is then run again; inside one the work is lost with the old
 // connection, so the statement and the rest of the transaction fail with
 // DbError::connectionLost. When the server cannot be reached, the statement
-// fails the same way and the next one tries again.
+// fails the same way and the next one tries again. A replicated set of
+// servers is reached on whichever accepts writes; after a failover the
+// reconnect waits up to 30 s for the new primary.
 class TdmMain : public QObject
 {
     Q_OBJECT
@@ -80,6 +82,7 @@ private:
 
     void openSqlite();
     void openPostgres();
+    QString postgresConnectOptions() const;
     void preparePostgresConnection();
     void prepareSqliteConnection();
     void authenticateSqlite();
@@ -96,6 +99,7 @@ private:
     // the statements of a transaction lost with it.
     void recoverConnection();
     void reconnect();
+    void openAgain();
 
     ConnectionParams m_params;
     std::vector<QSqlQuery> m_failedStatements;

@@ -92,8 +92,8 @@ private slots:
     void namesAreCaseInsensitiveAndOtherSectionsSurvive()
     {
         const QString path = m_dir.filePath(QStringLiteral("keldor.ini"));
-        writeFile(path, "[CONNECTION]\ndbserver=db1:5433\n[Other]\nkeep=中文值\n");
-        QCOMPARE(ReadConnectionSettings(path).DBServer, QStringLiteral("db1:5433"));
+        writeFile(path, "[CONNECTION]\ndbserver=db1:5433,db2:5433\n[Other]\nkeep=中文值\n");
+        QCOMPARE(ReadConnectionSettings(path).DBServer, QStringLiteral("db1:5433,db2:5433"));
         QVERIFY(WriteConnectionSettings(path, {QStringLiteral("(Local)"), QStringLiteral("张三")}));
         QCOMPARE(ReadConnectionSettings(path).DBUser, QStringLiteral("张三"));
         QCOMPARE(TIniFile(path).ReadString(QStringLiteral("other"), QStringLiteral("KEEP"), {}),

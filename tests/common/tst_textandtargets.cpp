@@ -83,6 +83,27 @@ private slots:
         }
     }
 
+    void loginTargetServerSet_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("servers");
+        QTest::newRow("one") << "db1" << "db1:5432";
+        QTest::newRow("two hosts") << "db1,db2" << "db1:5432 db2:5432";
+        QTest::newRow("ports of their own") << "10.0.0.1:5433, 10.0.0.2:6543" << "10.0.0.1:5433 10.0.0.2:6543";
+        QTest::newRow("empty entries left out") << ",db1,,db2:5433," << "db1:5432 db2:5433";
+    }
+    void loginTargetServerSet()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, servers);
+        const ConnectionParams params = ParseLoginTarget(server, QStringLiteral("/prog/"));
+        QCOMPARE(params.engine, Engine::PostgreSQL);
+        QStringList found;
+        for (const ServerAddress &address : ServerSet(params))
+            found << QStringLiteral("%1:%2").arg(address.host).arg(address.port);
+        QCOMPARE(found.join(QLatin1Char(' ')), servers);
+    }
+
     void sqliteStatementAdaptation_data()
     {
         QTest::addColumn<QString>("statement");

@@ -33,10 +33,11 @@ QString uniqueDatabaseName()
     return QStringLiteral("orvo_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
 }
 
-void adminExec(const QString &sql)
+void adminExec(ConnectionParams params, const QString &sql)
 {
     TdmMain admin;
-    admin.open(PostgresAdminParams(QStringLiteral("postgres")));
+    params.database = QStringLiteral("postgres");
+    admin.open(params);
     admin.exec(sql);
 }
 
@@ -69,6 +70,15 @@ ConnectionParams PostgresAdminParams(const QString &database)
     return params;
 }
 
+TestDatabase::TestDatabase(const ConnectionParams &admin)
+    : m_admin(admin)
+    , m_dm(std::make_unique<TdmMain>())
+{
+    createPostgresDatabase();
+    m_dm->open(m_params);
+    loadSchema();
+}
+
 TestDatabase::TestDatabase()
     : m_dm(std::make_unique<TdmMain>())
 {
@@ -79,6 +89,7 @@ TestDatabase::TestDatabase()
         m_params.createSqliteFile = true;
         m_params.osAuthentication = true;
     } else {
+        m_admin = PostgresAdminParams(QStringLiteral("postgres"));
         createPostgresDatabase();
     }
     m_dm->open(m_params);
@@ -90,7 +101,7 @@ TestDatabase::~TestDatabase()
     m_dm.reset();
     if (m_params.engine == Engine::PostgreSQL) {
         try {
-            adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_params.database));
+            adminExec(m_admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_params.database));
         } catch (const DbError &error) {
             qWarning("test database not dropped: %s", error.what());
         }
@@ -99,8 +110,9 @@ TestDatabase::~TestDatabase()
 
 void TestDatabase::createPostgresDatabase()
 {
-    m_params = PostgresAdminParams(uniqueDatabaseName());
-    adminExec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_params.database));
+    m_params = m_admin;
+    m_params.database = uniqueDatabaseName();
+    adminExec(m_admin, QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_params.database));
 }
 
 void TestDatabase::loadSchema()

@@ -22,6 +22,8 @@ class TestDatabase
 {
 public:
     TestDatabase();
+    // On the PostgreSQL server (or set of servers) reached with `admin`.
+    explicit TestDatabase(const ConnectionParams &admin);
     ~TestDatabase();
 
     TestDatabase(const TestDatabase &) = delete;
@@ -37,6 +39,7 @@ private:
     void loadSchema();
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    ConnectionParams m_admin;
     ConnectionParams m_params;
     std::unique_ptr<TdmMain> m_dm;
 };
