@@ -15,8 +15,7 @@ void RegisterStaff(TMainFrame &main)
             return screen;
         });
     });
-    main.connectCommand(QStringLiteral("employees"),
-                        [&main] { OpenFlatListScreen<Tfrmemployee>(main, QString()); });
+    main.connectCommand(QStringLiteral("employees"), [&main] { OpenListScreen<Tfrmemployee>(main, QString()); });
 }
 
 } // namespace orvo::admin

@@ -1,7 +1,6 @@
 #include "common/grid/flatlistscreen.h"
 
 #include "common/data/dberror.h"
-#include "common/frame/navigator.h"
 #include "common/grid/gridtools.h"
 #include "common/ui/messageseam.h"
 
@@ -47,8 +46,7 @@ void widenUnsizedColumns(QTableView &grid, const TDataSet &list)
 
 FlatListScreen::FlatListScreen(const ScreenContext &context, const QString &menuTitle, const QString &queryTable,
                                QWidget *parent)
-    : ChildScreen(menuTitle, parent)
-    , m_context(context)
+    : ListScreen(context, menuTitle, parent)
     , m_queryTable(queryTable)
     , m_grid(new QTableView(this))
 {
@@ -62,7 +60,7 @@ FlatListScreen::FlatListScreen(const ScreenContext &context, const QString &menu
     BindView(m_dstgrid, m_grid);
     connect(&m_dstgrid, &TDataSet::afterOpen, this, [this] {
         widenUnsizedColumns(*m_grid, m_dstgrid);
-        emit recordCountChanged(QStringLiteral("共有：%1条记录").arg(m_dstgrid.recordCount()));
+        reportRecordCount(m_dstgrid.recordCount());
     });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -77,28 +75,8 @@ FlatListScreen::~FlatListScreen()
 
 void FlatListScreen::setCommands(ScreenCommands *commands, const ScreenCommands::Layout &layout)
 {
-    m_commands = commands;
-    m_commands->lay(*this, layout);
-    m_commands->attachPopup(m_grid);
-}
-
-QAction *FlatListScreen::commandAction(const QString &id) const
-{
-    return m_commands->action(id);
-}
-
-QMenu *FlatListScreen::popup() const
-{
-    return m_commands->popup();
-}
-
-void FlatListScreen::setcontrol(const Permissions &permissions)
-{
-    m_context.permissions = permissions;
-    m_commands->apply(permissions);
-    for (auto jump = m_jumps.cbegin(); jump != m_jumps.cend(); ++jump)
-        if (!m_context.navigator || !m_context.navigator->canJump(jump.value()))
-            m_commands->setUnavailable(jump.key());
+    ListScreen::setCommands(commands, layout);
+    commands->attachPopup(m_grid);
 }
 
 void FlatListScreen::FormCreate()
@@ -153,14 +131,6 @@ void FlatListScreen::btnfitClick()
 void FlatListScreen::btndspClick()
 {
     DefineDisplayFields(m_dstgrid, m_context.messages, this);
-}
-
-void FlatListScreen::btnexitClick()
-{
-    if (QWidget *frame = parentWidget())
-        frame->close();
-    else
-        close();
 }
 
 void FlatListScreen::sortByTitle(int column)

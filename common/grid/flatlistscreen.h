@@ -1,18 +1,13 @@
 #pragma once
 
 #include "common/data/dataset.h"
-#include "common/frame/childscreen.h"
+#include "common/frame/listscreen.h"
 #include "common/frame/rowguard.h"
-#include "common/frame/screencommands.h"
-#include "common/frame/screencontext.h"
-#include "common/frame/tmainframe.h"
 
-#include <QHash>
 #include <QSqlRecord>
 
 #include <optional>
 
-class QAction;
 class QTableView;
 
 namespace orvo {
@@ -25,7 +20,7 @@ namespace orvo {
 // auto-fit, display fields), the documented guards of modify and delete, and
 // the count "共有：{n}条记录" after every opening. A screen derives from it,
 // declares its own command table and lays it with setCommands().
-class FlatListScreen : public ChildScreen
+class FlatListScreen : public ListScreen
 {
     Q_OBJECT
 public:
@@ -36,13 +31,6 @@ public:
 
     TDataSet &dstgrid() { return m_dstgrid; }
     QTableView *grid() const { return m_grid; }
-    QAction *commandAction(const QString &id) const;
-    QMenu *popup() const;
-
-    // Gates the commands; also after a new login. Jump commands listed in
-    // setJumps() stay disabled while the navigator cannot make the jump.
-    // A screen with commands whose state another command sets extends it.
-    virtual void setcontrol(const Permissions &permissions);
 
     // Opens the list with the statement it starts with and applies the
     // operator's rights.
@@ -51,25 +39,18 @@ public:
     // stays closed).
     void openList(const QString &sql, const QVariantList &params = {});
 
-signals:
-    void recordCountChanged(const QString &text);
-
 public slots:
     void btnrefreshClick();
     void btnqryClick();
     void btnfitClick();
     void btndspClick();
-    // Closes the screen; the main window makes a fresh one on its next request.
-    void btnexitClick();
 
 protected:
-    ScreenContext &context() { return m_context; }
     // The statement FormCreate opens; a universal query replaces it until the
     // screen is made again.
     void setOpeningStatement(const QString &sql) { m_openingStatement = sql; }
+    // Lays the commands; the grid's popup is the screen's.
     void setCommands(ScreenCommands *commands, const ScreenCommands::Layout &layout);
-    // Jump command → the navigator's jump it makes.
-    void setJumps(const QHash<QString, QString> &jumps) { m_jumps = jumps; }
 
     // A panel left of the grid (a tree that chooses what the grid lists),
     // `width` pixels wide at first, never narrower than `minimumWidth`.
@@ -93,29 +74,10 @@ protected:
 private:
     void sortByTitle(int column);
 
-    ScreenContext m_context;
     QString m_queryTable;
     QString m_openingStatement;
     TDataSet m_dstgrid{m_context.dm};
     QTableView *m_grid;
-    ScreenCommands *m_commands = nullptr;
-    QHash<QString, QString> m_jumps;
 };
-
-// Opens a flat list screen of the main window, made on first use and shown
-// again later: its count goes to the status bar, a new login regates it.
-// `group` is the side-bar group opened with it.
-template<class Screen>
-Screen *OpenFlatListScreen(TMainFrame &main, const QString &group)
-{
-    main.openGroup(group);
-    return main.openChild<Screen>([&main] {
-        auto *screen = new Screen({main.dm(), main.messages(), main.permissions(), &main.navigator()});
-        QObject::connect(screen, &Screen::recordCountChanged, &main, &TMainFrame::setRecordCountText);
-        QObject::connect(&main, &TMainFrame::permissionsChanged, screen, &Screen::setcontrol);
-        screen->FormCreate();
-        return screen;
-    });
-}
 
 } // namespace orvo

@@ -15,21 +15,16 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTimeEdit>
 
 namespace orvo::crm {
 
 TCactiveFrm::TCactiveFrm(TdmMain &dm, MessageSeam &messages, Mode mode, const QString &customerNo, QWidget *parent)
-    : TFrm_bassDialogs(parent)
-    , m_dm(dm)
-    , m_messages(messages)
-    , m_mode(mode)
+    : RecordDialog({dm, messages, Permissions()}, mode, parent)
     , m_customerNo(customerNo)
 {
     buildFields();
     connect(edtemployee, &EllipsisLineEdit::ellipsisClicked, this, &TCactiveFrm::btnemployeeClick);
-    connect(OKBtn(), &QPushButton::clicked, this, &TCactiveFrm::OKBtnClick);
     setPanelSize(QSize(543, 330));
     setWindowTitle(QStringLiteral("客户活动"));
     fillLists();
@@ -75,19 +70,18 @@ void TCactiveFrm::buildFields()
 
 void TCactiveFrm::fillLists()
 {
-    FillComboFromTable(m_dsttemp, cbsubject, QStringLiteral("activeContent"), QStringLiteral("Content"), m_messages);
-    FillComboFromTable(m_dsttemp, cbtype, QStringLiteral("ActiveType"), QStringLiteral("TypeName"), m_messages);
-    FillComboFromTable(m_dsttemp, cbperson, QStringLiteral("Linker"), QStringLiteral("PersonName"), m_messages,
+    FillComboFromTable(m_dsttemp, cbsubject, QStringLiteral("activeContent"), QStringLiteral("Content"),
+                       m_context.messages);
+    FillComboFromTable(m_dsttemp, cbtype, QStringLiteral("ActiveType"), QStringLiteral("TypeName"), m_context.messages);
+    FillComboFromTable(m_dsttemp, cbperson, QStringLiteral("Linker"), QStringLiteral("PersonName"), m_context.messages,
                        QStringLiteral("IDnum = ?"), {m_customerNo});
     for (QComboBox *combo : {cbsubject, cbtype, cbperson})
         combo->setEditText({});
 }
 
-void TCactiveFrm::fillFrom(const QSqlRecord &activity)
+void TCactiveFrm::showRecord(const QSqlRecord &activity)
 {
-    m_asRead = activity;
     const auto text = [&activity](const char *column) { return activity.value(QLatin1String(column)).toString(); };
-    m_idnum = text("idnum");
     cbsubject->setEditText(text("subject"));
     cbtype->setEditText(text("actiontype"));
     cbperson->setEditText(text("person"));
@@ -101,20 +95,20 @@ void TCactiveFrm::fillFrom(const QSqlRecord &activity)
 
 void TCactiveFrm::btnemployeeClick()
 {
-    if (const std::optional<QString> name = PickEmployee(m_dm, m_messages, this))
+    if (const std::optional<QString> name = PickEmployee(m_context.dm, m_context.messages, this))
         edtemployee->setText(*name);
 }
 
 bool TCactiveFrm::checked()
 {
     if (cbsubject->currentText().isEmpty()) {
-        m_messages.ShowInfo(QStringLiteral("活动主题不能为空！"));
+        m_context.messages.ShowInfo(QStringLiteral("活动主题不能为空！"));
         cbsubject->setFocus();
         return false;
     }
     // The editors always hold a date; midnight is the time they start with.
     if (dtbegin->timeEdit()->time() == QTime(0, 0) || dtend->timeEdit()->time() == QTime(0, 0)) {
-        m_messages.ShowInfo(QStringLiteral("时间选择有问题！"));
+        m_context.messages.ShowInfo(QStringLiteral("时间选择有问题！"));
         return false;
     }
     return true;
@@ -137,16 +131,9 @@ ActivityValues TCactiveFrm::typedValues() const
             .bz = free(edtbz->text())};
 }
 
-void TCactiveFrm::OKBtnClick()
+bool TCactiveFrm::store()
 {
-    if (!checked())
-        return;
-    ActivityValues values = typedValues();
-    if (m_mode == Add ? InsertActivity(m_dm, m_messages, values)
-                      : UpdateActivity(m_dm, m_messages, values, m_asRead)) {
-        m_idnum = values.idnum;
-        accept();
-    }
+    return storeWith(typedValues(), InsertActivity, UpdateActivity);
 }
 
 } // namespace orvo::crm

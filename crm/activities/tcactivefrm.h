@@ -1,9 +1,7 @@
 #pragma once
 
 #include "common/data/dataset.h"
-#include "common/skin/tfrm_bassdialogs.h"
-
-#include <QSqlRecord>
+#include "common/frame/recorddialog.h"
 
 class QComboBox;
 class QLineEdit;
@@ -25,37 +23,27 @@ struct ActivityValues;
 //
 // Object names: cbsubject, cbtype, cbperson, edtemployee, edtaddr, dtbegin,
 // dtend, memcontent, edtbz.
-class TCactiveFrm : public TFrm_bassDialogs
+class TCactiveFrm : public RecordDialog
 {
     Q_OBJECT
 public:
-    enum Mode { Add, Modify };
-
     TCactiveFrm(TdmMain &dm, MessageSeam &messages, Mode mode, const QString &customerNo, QWidget *parent = nullptr);
 
-    // Modify mode: the activity row; saving checks nobody changed it meanwhile.
-    void fillFrom(const QSqlRecord &activity);
-
-    // The activity number stored, after OK.
-    QString savedNumber() const { return m_idnum; }
-
 public slots:
-    void OKBtnClick();
     void btnemployeeClick();
+
+protected:
+    void showRecord(const QSqlRecord &activity) override;
+    bool checked() override;
+    bool store() override;
 
 private:
     void buildFields();
     void fillLists();
-    bool checked();
     ActivityValues typedValues() const;
 
-    TdmMain &m_dm;
-    MessageSeam &m_messages;
-    Mode m_mode;
     QString m_customerNo;
-    QString m_idnum;
-    QSqlRecord m_asRead;
-    TDataSet m_dsttemp{m_dm};
+    TDataSet m_dsttemp{m_context.dm};
 
     QComboBox *cbsubject;
     QComboBox *cbtype;

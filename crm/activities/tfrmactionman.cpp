@@ -2,8 +2,10 @@
 
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
+#include "common/frame/navigator.h"
 #include "common/frame/rowguard.h"
 #include "common/grid/customerlist.h"
+#include "common/grid/masterdetailmodel.h"
 #include "common/grid/mastertree.h"
 #include "common/grid/universalquery.h"
 #include "common/ui/messageseam.h"
@@ -11,7 +13,6 @@
 #include "crm/activities/tcactivefrm.h"
 
 #include <QTreeView>
-#include <QVBoxLayout>
 
 namespace orvo::crm {
 
@@ -29,8 +30,7 @@ ScreenCommands::Layout commandLayout()
 } // namespace
 
 Tfrmactionman::Tfrmactionman(const ScreenContext &context, QWidget *parent)
-    : TFrmchildtempxf(QStringLiteral("活动管理"), parent)
-    , m_context(context)
+    : MasterDetailScreen(context, QStringLiteral("活动管理"), parent)
 {
     setObjectName(QStringLiteral("Tfrmactionman"));
     setWindowTitle(QStringLiteral("客户活动管理"));
@@ -44,54 +44,32 @@ Tfrmactionman::Tfrmactionman(const ScreenContext &context, QWidget *parent)
     m_dstson.setCommandText(QStringLiteral("select * from cactive"));
     for (int i = 0; i < activities.columns.size(); ++i)
         m_dstson.setFieldLabel(activities.columns.at(i), activities.labels.at(i));
-    m_model = new MasterDetailModel(m_dstgrid, m_context.dm, activities, this);
+    setModel(new MasterDetailModel(m_dstgrid, m_context.dm, activities));
     connect(&m_dstgrid, &TDataSet::afterOpen, this, [this] { FitCustomerColumns(*m_grid, m_dstgrid); });
     buildCommands();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_grid);
+    setJumps({{QStringLiteral("toLinkers"), Jumps::Customers}});
 }
 
 void Tfrmactionman::buildCommands()
 {
     // Listed in no particular order: commandLayout() places them.
-    m_commands = new ScreenCommands(this, {
-                                              {"add", "新建活动信息", &Tfrmactionman::btnnewClick, "1904001"},
-                                              {"query", "万能查询", &Tfrmactionman::btnqryClick},
-                                              {"modify", "修改活动信息", &Tfrmactionman::btnmodClick, "1904002"},
-                                              {"refresh", "刷新...", &Tfrmactionman::btnrefreshClick},
-                                              {"delete", "删除活动信息", &Tfrmactionman::btndelClick, "1904003"},
-                                              {"displayFields", "自定义显示", &Tfrmactionman::btncustomClick},
-                                              {"toLinkers", "转到客户联系人", &Tfrmactionman::btntolinkerClick},
-                                          });
-    m_commands->lay(*this, commandLayout());
-    SetUpMasterDetailView(*m_grid, *m_model, m_dstgrid, *m_commands);
-}
-
-Tfrmactionman::~Tfrmactionman()
-{
-    // The grid and its model read the data sets, which go before the widget's children.
-    delete m_grid;
-    delete m_model;
+    setCommands(new ScreenCommands(this,
+                                   {
+                                       {"add", "新建活动信息", &Tfrmactionman::btnnewClick, "1904001"},
+                                       {"query", "万能查询", &Tfrmactionman::btnqryClick},
+                                       {"modify", "修改活动信息", &Tfrmactionman::btnmodClick, "1904002"},
+                                       {"refresh", "刷新...", &Tfrmactionman::btnrefreshClick},
+                                       {"delete", "删除活动信息", &Tfrmactionman::btndelClick, "1904003"},
+                                       {"displayFields", "自定义显示", &Tfrmactionman::btncustomClick},
+                                       {"toLinkers", "转到客户联系人", &Tfrmactionman::btntolinkerClick},
+                                   }),
+                commandLayout());
 }
 
 void Tfrmactionman::FormCreate()
 {
     setcontrol(m_context.permissions);
     btnrefreshClick();
-}
-
-QAction *Tfrmactionman::commandAction(const QString &id) const
-{
-    return m_commands->action(id);
-}
-
-void Tfrmactionman::setcontrol(const Permissions &permissions)
-{
-    m_context.permissions = permissions;
-    m_commands->apply(permissions);
-    if (!m_context.navigator || !m_context.navigator->canJump(Jumps::Customers))
-        m_commands->setUnavailable(QStringLiteral("toLinkers"));
 }
 
 void Tfrmactionman::openCustomers(const QString &statement, const QVariantList &params)

@@ -10,7 +10,7 @@ namespace {
 
 Tfrmcontractman *openContracts(TMainFrame &main)
 {
-    return OpenFlatListScreen<Tfrmcontractman>(main, QStringLiteral("合同管理"));
+    return OpenListScreen<Tfrmcontractman>(main, QStringLiteral("合同管理"));
 }
 
 } // namespace

@@ -14,21 +14,17 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace orvo::crm {
 
 TContractinfoFrm::TContractinfoFrm(const ScreenContext &context, Mode mode, QWidget *parent)
-    : TFrm_bassDialogs(parent)
-    , m_context(context)
-    , m_mode(mode)
+    : RecordDialog(context, mode, parent)
 {
     buildFields();
     m_customers = new CustomerContactCombos(m_context.dm, m_context.messages, cbcusterm, cblinker,
                                             CustomerContactCombos::Contacts::OfChosenCustomer, this);
     dtsign->setValue(QDate::currentDate());
     connect(edtemployee, &EllipsisLineEdit::ellipsisClicked, this, &TContractinfoFrm::btnemployeeClick);
-    connect(OKBtn(), &QPushButton::clicked, this, &TContractinfoFrm::OKBtnClick);
     setPanelSize(QSize(463, 330));
     setWindowTitle(QStringLiteral("合同信息"));
 }
@@ -70,14 +66,12 @@ void TContractinfoFrm::buildFields()
     grid.stretchRow(6);
 }
 
-void TContractinfoFrm::fillFrom(const QSqlRecord &contract)
+void TContractinfoFrm::showRecord(const QSqlRecord &contract)
 {
-    m_asRead = contract;
     const auto text = [&contract](const char *column) { return contract.value(QLatin1String(column)).toString(); };
     const auto date = [&contract](const char *column) {
         return FieldDateTime(contract.value(QLatin1String(column))).date();
     };
-    m_idnum = text("idnum");
     edtsubject->setText(text("subject"));
     m_customers->showCustomer(text("custerm"));
     edtjf->setText(text("jf"));
@@ -141,16 +135,9 @@ ContractValues TContractinfoFrm::typedValues() const
             .bz = edtbz->text().trimmed()};
 }
 
-void TContractinfoFrm::OKBtnClick()
+bool TContractinfoFrm::store()
 {
-    if (!YanZheng())
-        return;
-    ContractValues values = typedValues();
-    if (m_mode == Add ? InsertContract(m_context.dm, m_context.messages, values)
-                      : UpdateContract(m_context.dm, m_context.messages, values, m_asRead)) {
-        m_idnum = values.idnum;
-        accept();
-    }
+    return storeWith(typedValues(), InsertContract, UpdateContract);
 }
 
 } // namespace orvo::crm

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "common/frame/screencontext.h"
-#include "common/skin/tfrm_bassdialogs.h"
-
-#include <QSqlRecord>
+#include "common/frame/recorddialog.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -25,31 +22,24 @@ struct ContractValues;
 //
 // Object names: edtsubject, edtjf, edtyf, cbcusterm, cblinker, dtsign,
 // dtdeal, edtallm, edtemployee, edtleavem, memcontent, edtbz.
-class TContractinfoFrm : public TFrm_bassDialogs
+class TContractinfoFrm : public RecordDialog
 {
     Q_OBJECT
 public:
-    enum Mode { Add, Modify };
-
     TContractinfoFrm(const ScreenContext &context, Mode mode, QWidget *parent = nullptr);
 
-    void fillFrom(const QSqlRecord &contract);
-    // The contract number stored, after OK.
-    QString savedNumber() const { return m_idnum; }
-
 public slots:
-    void OKBtnClick();
     void btnemployeeClick();
+
+protected:
+    void showRecord(const QSqlRecord &contract) override;
+    bool checked() override { return YanZheng(); }
+    bool store() override;
 
 private:
     void buildFields();
     bool YanZheng();
     ContractValues typedValues() const;
-
-    ScreenContext m_context;
-    Mode m_mode;
-    QString m_idnum;
-    QSqlRecord m_asRead;
 
     QLineEdit *edtsubject;
     QLineEdit *edtjf;

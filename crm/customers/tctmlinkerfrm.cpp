@@ -36,18 +36,14 @@ QString field(const QSqlRecord &record, const char *column)
 } // namespace
 
 TCtmLinkerFrm::TCtmLinkerFrm(TdmMain &dm, MessageSeam &messages, Mode mode, const QString &customerNo, QWidget *parent)
-    : TFrm_bassDialogs(parent)
-    , m_dm(dm)
-    , m_messages(messages)
-    , m_mode(mode)
+    : RecordDialog({dm, messages, Permissions()}, mode, parent, QStringLiteral("linkid"))
     , m_customerNo(customerNo)
     , m_dsttemp(dm)
 {
     setWindowTitle(QStringLiteral("客户联系人"));
     setPanelSize(QSize(400, 185));
     buildFields();
-    FillComboFromTable(m_dsttemp, cbocupy, QStringLiteral("Ocupyinfo"), QStringLiteral("name"), m_messages);
-    connect(OKBtn(), &QPushButton::clicked, this, &TCtmLinkerFrm::OKBtnClick);
+    FillComboFromTable(m_dsttemp, cbocupy, QStringLiteral("Ocupyinfo"), QStringLiteral("name"), m_context.messages);
 }
 
 void TCtmLinkerFrm::buildFields()
@@ -106,11 +102,9 @@ void TCtmLinkerFrm::buildFields()
         setTabOrder(order.at(i - 1), order.at(i));
 }
 
-void TCtmLinkerFrm::fillFrom(const QSqlRecord &linker)
+void TCtmLinkerFrm::showRecord(const QSqlRecord &linker)
 {
-    m_asRead = linker;
     m_customerNo = field(linker, "idnum");
-    m_linkid = field(linker, "linkid");
     edtpersonname->setText(field(linker, "personname"));
     const QDate birth = FieldDateTime(linker.value(QStringLiteral("birth"))).date();
     chkbirth->setChecked(birth.isValid());
@@ -129,16 +123,21 @@ void TCtmLinkerFrm::fillFrom(const QSqlRecord &linker)
         edit->setCursorPosition(0);
 }
 
-void TCtmLinkerFrm::OKBtnClick()
+bool TCtmLinkerFrm::checked()
 {
     if (edtpersonname->text().trimmed().isEmpty()) {
-        m_messages.ShowInfo(QStringLiteral("姓名不能为空！"));
+        m_context.messages.ShowInfo(QStringLiteral("姓名不能为空！"));
         edtpersonname->setFocus();
-        return;
+        return false;
     }
+    return true;
+}
+
+bool TCtmLinkerFrm::store()
+{
     LinkerValues values;
     values.idnum = m_customerNo;
-    values.linkid = m_linkid;
+    values.linkid = m_idnum;
     values.personname = edtpersonname->text().trimmed();
     if (chkbirth->isChecked())
         values.birth = dtpbirth->date();
@@ -150,12 +149,11 @@ void TCtmLinkerFrm::OKBtnClick()
     values.email = edtemail->text().trimmed();
     values.web = edtweb->text().trimmed();
     values.bz = edtbz->text().trimmed();
-    const bool stored
-        = m_mode == Add ? InsertLinker(m_dm, m_messages, values) : UpdateLinker(m_dm, m_messages, values, m_asRead);
-    if (!stored)
-        return;
-    m_linkid = values.linkid;
-    accept();
+    const bool stored = m_mode == Add ? InsertLinker(m_context.dm, m_context.messages, values)
+                                      : UpdateLinker(m_context.dm, m_context.messages, values, m_asRead);
+    if (stored)
+        m_idnum = values.linkid;
+    return stored;
 }
 
 } // namespace orvo::crm

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/data/dataset.h"
-#include "common/skin/tfrm_bassdialogs.h"
+#include "common/frame/recorddialog.h"
 
 #include <QSqlRecord>
 
@@ -23,35 +23,22 @@ namespace orvo::crm {
 //
 // Object names: edtpersonname, chkbirth, dtpbirth, edttel, edthandphone,
 // edtlove, cbocupy, edtemail, edtweb, edtftel, edtbz.
-class TCtmLinkerFrm : public TFrm_bassDialogs
+class TCtmLinkerFrm : public RecordDialog
 {
     Q_OBJECT
 public:
-    enum Mode { Add, Modify };
-
     TCtmLinkerFrm(TdmMain &dm, MessageSeam &messages, Mode mode, const QString &customerNo, QWidget *parent = nullptr);
 
-    Mode mode() const { return m_mode; }
-
-    // Modify mode: the contact row's number and fields. The row is kept:
-    // saving checks that nobody changed it meanwhile.
-    void fillFrom(const QSqlRecord &linker);
-
-    // The contact number stored, after OK.
-    QString savedNumber() const { return m_linkid; }
-
-public slots:
-    void OKBtnClick();
+protected:
+    // Modify mode: the contact row's customer and fields.
+    void showRecord(const QSqlRecord &linker) override;
+    bool checked() override;
+    bool store() override;
 
 private:
     void buildFields();
 
-    TdmMain &m_dm;
-    MessageSeam &m_messages;
-    Mode m_mode;
     QString m_customerNo;
-    QString m_linkid;
-    QSqlRecord m_asRead;
     TDataSet m_dsttemp;
 
     QLineEdit *edtpersonname;

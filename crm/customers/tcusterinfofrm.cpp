@@ -55,10 +55,7 @@ QString field(const QSqlRecord &record, const char *column)
 } // namespace
 
 TCusterInfoFrm::TCusterInfoFrm(TdmMain &dm, MessageSeam &messages, Mode mode, QWidget *parent)
-    : TFrm_bassDialogs(parent)
-    , m_dm(dm)
-    , m_messages(messages)
-    , m_mode(mode)
+    : RecordDialog({dm, messages, Permissions()}, mode, parent)
     , m_dsttemp(dm)
 {
     setWindowTitle(QStringLiteral("客户信息"));
@@ -72,7 +69,7 @@ TCusterInfoFrm::TCusterInfoFrm(TdmMain &dm, MessageSeam &messages, Mode mode, QW
             NewCustomerNo(m_dsttemp, next);
             edtidnum->setText(next);
         } catch (const DbError &error) {
-            ReportRefusal(m_messages, error);
+            ReportRefusal(m_context.messages, error);
         }
     } else {
         edtidnum->setReadOnly(true);
@@ -81,7 +78,6 @@ TCusterInfoFrm::TCusterInfoFrm(TdmMain &dm, MessageSeam &messages, Mode mode, QW
     connect(cbcountry, &QComboBox::currentTextChanged, this, &TCusterInfoFrm::cbcountryChange);
     connect(cbprovice, &QComboBox::currentTextChanged, this, &TCusterInfoFrm::cbproviceChange);
     connect(cbcity, &QComboBox::currentTextChanged, this, &TCusterInfoFrm::cbcityChange);
-    connect(OKBtn(), &QPushButton::clicked, this, &TCusterInfoFrm::OKBtnClick);
 }
 
 void TCusterInfoFrm::buildFields()
@@ -181,20 +177,23 @@ void TCusterInfoFrm::buildFields()
 
 void TCusterInfoFrm::fillChoices()
 {
-    FillComboFromTable(m_dsttemp, cbcountry, QStringLiteral("CountryInfo"), QStringLiteral("Country"), m_messages);
-    FillComboFromTable(m_dsttemp, cbvocation, QStringLiteral("Vocation"), QStringLiteral("VocationName"), m_messages);
-    FillComboFromTable(m_dsttemp, cbctype, QStringLiteral("CustermType"), QStringLiteral("Type"), m_messages);
-    FillComboFromTable(m_dsttemp, cbcsrc, QStringLiteral("CustermSrc"), QStringLiteral("SrcName"), m_messages);
-    FillComboFromTable(m_dsttemp, cbcstate, QStringLiteral("CustermState"), QStringLiteral("State"), m_messages);
+    FillComboFromTable(m_dsttemp, cbcountry, QStringLiteral("CountryInfo"), QStringLiteral("Country"),
+                       m_context.messages);
+    FillComboFromTable(m_dsttemp, cbvocation, QStringLiteral("Vocation"), QStringLiteral("VocationName"),
+                       m_context.messages);
+    FillComboFromTable(m_dsttemp, cbctype, QStringLiteral("CustermType"), QStringLiteral("Type"), m_context.messages);
+    FillComboFromTable(m_dsttemp, cbcsrc, QStringLiteral("CustermSrc"), QStringLiteral("SrcName"), m_context.messages);
+    FillComboFromTable(m_dsttemp, cbcstate, QStringLiteral("CustermState"), QStringLiteral("State"),
+                       m_context.messages);
 }
 
 void TCusterInfoFrm::cbcountryChange()
 {
     const QString country = cbcountry->currentText();
     try {
-        edtgjqh->setText(CountryDiallingCode(m_dm, country));
+        edtgjqh->setText(CountryDiallingCode(m_context.dm, country));
     } catch (const DbError &error) {
-        ReportRefusal(m_messages, error);
+        ReportRefusal(m_context.messages, error);
     }
     // While the dialog is being filled from a stored customer the lists stay
     // as they are, so the stored province and city are kept.
@@ -202,7 +201,7 @@ void TCusterInfoFrm::cbcountryChange()
         return;
     cbprovice->clear();
     cbprovice->clearEditText();
-    FillComboFromTable(m_dsttemp, cbprovice, QStringLiteral("proviceInfo"), QStringLiteral("Name"), m_messages,
+    FillComboFromTable(m_dsttemp, cbprovice, QStringLiteral("proviceInfo"), QStringLiteral("Name"), m_context.messages,
                        QStringLiteral("Country = ?"), {country});
 }
 
@@ -212,7 +211,7 @@ void TCusterInfoFrm::cbproviceChange()
         return;
     cbcity->clear();
     cbcity->clearEditText();
-    FillComboFromTable(m_dsttemp, cbcity, QStringLiteral("CityInfo"), QStringLiteral("CityInfo"), m_messages,
+    FillComboFromTable(m_dsttemp, cbcity, QStringLiteral("CityInfo"), QStringLiteral("CityInfo"), m_context.messages,
                        QStringLiteral("Provice = ?"), {cbprovice->currentText()});
 }
 
@@ -221,17 +220,16 @@ void TCusterInfoFrm::cbcityChange()
     edtqh->clear();
     edtpostcode->clear();
     try {
-        const CityCodes codes = CityCodesOf(m_dm, cbprovice->currentText(), cbcity->currentText());
+        const CityCodes codes = CityCodesOf(m_context.dm, cbprovice->currentText(), cbcity->currentText());
         edtqh->setText(codes.qh);
         edtpostcode->setText(codes.postcode);
     } catch (const DbError &error) {
-        ReportRefusal(m_messages, error);
+        ReportRefusal(m_context.messages, error);
     }
 }
 
-void TCusterInfoFrm::fillFrom(const QSqlRecord &customer)
+void TCusterInfoFrm::showRecord(const QSqlRecord &customer)
 {
-    m_asRead = customer;
     edtidnum->setText(field(customer, "idnum"));
     edtcusterm->setText(field(customer, "custerm"));
     edtkeyword->setText(field(customer, "keyword"));
@@ -265,12 +263,12 @@ void TCusterInfoFrm::fillFrom(const QSqlRecord &customer)
 bool TCusterInfoFrm::readValues(CustomerValues &v)
 {
     if (!ParseIncome(edtyinput->text(), v.yinput)) {
-        m_messages.ShowInfo(QStringLiteral("年收入必须是数字！"));
+        m_context.messages.ShowInfo(QStringLiteral("年收入必须是数字！"));
         edtyinput->setFocus();
         return false;
     }
     if (!ParseStaff(edtworkers->text(), v.workers)) {
-        m_messages.ShowInfo(QStringLiteral("员工数必须是整数！"));
+        m_context.messages.ShowInfo(QStringLiteral("员工数必须是整数！"));
         edtworkers->setFocus();
         return false;
     }
@@ -299,28 +297,28 @@ bool TCusterInfoFrm::readValues(CustomerValues &v)
     return true;
 }
 
-void TCusterInfoFrm::OKBtnClick()
+bool TCusterInfoFrm::checked()
 {
     if (edtcusterm->text().trimmed().isEmpty()) {
-        m_messages.ShowInfo(QStringLiteral("客户名称不能为空！"));
+        m_context.messages.ShowInfo(QStringLiteral("客户名称不能为空！"));
         edtcusterm->setFocus();
-        return;
+        return false;
     }
     if (cbcity->currentText().trimmed().isEmpty()) {
-        m_messages.ShowInfo(QStringLiteral("城市名称不能为空！"));
+        m_context.messages.ShowInfo(QStringLiteral("城市名称不能为空！"));
         cbcity->setFocus();
-        return;
+        return false;
     }
+    return true;
+}
+
+bool TCusterInfoFrm::store()
+{
     CustomerValues values;
-    if (!readValues(values))
-        return;
-    const bool stored
-        = m_mode == Add ? InsertCustomer(m_dm, m_messages, values) : UpdateCustomer(m_dm, m_messages, values, m_asRead);
-    if (!stored)
-        return;
-    m_saved = values.idnum;
-    edtidnum->setText(m_saved);
-    accept();
+    if (!readValues(values) || !storeWith(values, InsertCustomer, UpdateCustomer))
+        return false;
+    edtidnum->setText(m_idnum);
+    return true;
 }
 
 } // namespace orvo::crm

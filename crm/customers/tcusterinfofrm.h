@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/data/dataset.h"
-#include "common/skin/tfrm_bassdialogs.h"
+#include "common/frame/recorddialog.h"
 #include "crm/customers/customerstore.h"
 
 #include <QSqlRecord>
@@ -28,26 +28,18 @@ namespace orvo::crm {
 // edtworkers, cbprovice, edtqh, cbvocation, cbcity, edtpostcode, cbctype,
 // edtaddress, cbcsrc, edttel, edtfax, cbcstate, edtofficetel, edtsmsgate,
 // memobz and the hidden edtsq.
-class TCusterInfoFrm : public TFrm_bassDialogs
+class TCusterInfoFrm : public RecordDialog
 {
     Q_OBJECT
 public:
-    enum Mode { Add, Modify };
-
     TCusterInfoFrm(TdmMain &dm, MessageSeam &messages, Mode mode, QWidget *parent = nullptr);
 
-    Mode mode() const { return m_mode; }
-
+protected:
     // Modify mode: every column of the customer row into its field. Only the
-    // texts change; the province and city lists stay as they are. The row is
-    // kept: saving checks that nobody changed it meanwhile.
-    void fillFrom(const QSqlRecord &customer);
-
-    // The number the customer was stored under, after OK.
-    QString savedNumber() const { return m_saved; }
-
-public slots:
-    void OKBtnClick();
+    // texts change; the province and city lists stay as they are.
+    void showRecord(const QSqlRecord &customer) override;
+    bool checked() override;
+    bool store() override;
 
 private:
     void buildFields();
@@ -59,12 +51,7 @@ private:
     // False, with the message shown, when income or staff is not a number.
     bool readValues(CustomerValues &values);
 
-    TdmMain &m_dm;
-    MessageSeam &m_messages;
-    Mode m_mode;
     TDataSet m_dsttemp;
-    QString m_saved;
-    QSqlRecord m_asRead;
 
     QLineEdit *edtcusterm;
     QLineEdit *edtemail;

@@ -7,7 +7,7 @@ namespace orvo::crm {
 void RegisterFees(TMainFrame &main)
 {
     main.connectCommand(QStringLiteral("fees"),
-                        [&main] { OpenFlatListScreen<Tfrmfareman>(main, QStringLiteral("客户管理")); });
+                        [&main] { OpenListScreen<Tfrmfareman>(main, QStringLiteral("客户管理")); });
 }
 
 } // namespace orvo::crm

@@ -17,14 +17,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace orvo::crm {
 
 TfareinfoFrm::TfareinfoFrm(const ScreenContext &context, Mode mode, QWidget *parent)
-    : TFrm_bassDialogs(parent)
-    , m_context(context)
-    , m_mode(mode)
+    : RecordDialog(context, mode, parent)
 {
     buildFields();
     m_customers = new CustomerContactCombos(m_context.dm, m_context.messages, CmbCusterm, CmbLinker,
@@ -32,7 +29,6 @@ TfareinfoFrm::TfareinfoFrm(const ScreenContext &context, Mode mode, QWidget *par
     fillLists();
     EdtFdate->setValue(QDate::currentDate());
     connect(Edtyg, &EllipsisLineEdit::ellipsisClicked, this, &TfareinfoFrm::EdtygButtonClick);
-    connect(OKBtn(), &QPushButton::clicked, this, &TfareinfoFrm::OKBtnClick);
     setPanelSize(QSize(463, 330));
     setWindowTitle(QStringLiteral("费用信息"));
 }
@@ -91,11 +87,9 @@ void TfareinfoFrm::fillLists()
     connect(CmbCusterm, &QComboBox::editTextChanged, CmbActive, &KeyedCombo::rereadWhenNeeded);
 }
 
-void TfareinfoFrm::fillFrom(const QSqlRecord &fee)
+void TfareinfoFrm::showRecord(const QSqlRecord &fee)
 {
-    m_asRead = fee;
     const auto text = [&fee](const char *column) { return fee.value(QLatin1String(column)).toString(); };
-    m_idnum = text("idnum");
     EdtObject->setText(text("subject"));
     EdtFdate->setValue(FieldDateTime(fee.value(QStringLiteral("fdate"))).date());
     m_customers->showCustomer(text("custermer"));
@@ -153,16 +147,9 @@ FeeValues TfareinfoFrm::typedValues() const
             .bz = EdtBz->text().trimmed()};
 }
 
-void TfareinfoFrm::OKBtnClick()
+bool TfareinfoFrm::store()
 {
-    if (!checked())
-        return;
-    FeeValues values = typedValues();
-    if (m_mode == Add ? InsertFee(m_context.dm, m_context.messages, values)
-                      : UpdateFee(m_context.dm, m_context.messages, values, m_asRead)) {
-        m_idnum = values.idnum;
-        accept();
-    }
+    return storeWith(typedValues(), InsertFee, UpdateFee);
 }
 
 } // namespace orvo::crm

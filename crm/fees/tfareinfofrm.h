@@ -1,9 +1,6 @@
 #pragma once
 
-#include "common/frame/screencontext.h"
-#include "common/skin/tfrm_bassdialogs.h"
-
-#include <QSqlRecord>
+#include "common/frame/recorddialog.h"
 
 class QComboBox;
 class QLineEdit;
@@ -23,33 +20,25 @@ struct FeeValues;
 
 // The fee dialog "费用信息". Add mode stores a new fee; modify mode is filled
 // from a row of fareinfo_view and writes it back.
-class TfareinfoFrm : public TFrm_bassDialogs
+class TfareinfoFrm : public RecordDialog
 {
     Q_OBJECT
 public:
-    enum Mode { Add, Modify };
-
     TfareinfoFrm(const ScreenContext &context, Mode mode, QWidget *parent = nullptr);
 
-    void fillFrom(const QSqlRecord &fee);
-    // The fee number stored, after OK.
-    QString savedNumber() const { return m_idnum; }
-
 public slots:
-    void OKBtnClick();
     void EdtygButtonClick();
+
+protected:
+    void showRecord(const QSqlRecord &fee) override;
+    bool checked() override;
+    bool store() override;
 
 private:
     void buildFields();
     void fillLists();
-    bool checked();
     QVariant chosenActivity() const;
     FeeValues typedValues() const;
-
-    ScreenContext m_context;
-    Mode m_mode;
-    QString m_idnum;
-    QSqlRecord m_asRead;
 
     QLineEdit *EdtObject;
     OptionalDateEdit *EdtFdate;

@@ -8,7 +8,7 @@ namespace {
 
 Tfrmprodman *openProducts(TMainFrame &main)
 {
-    return OpenFlatListScreen<Tfrmprodman>(main, QStringLiteral("产品管理"));
+    return OpenListScreen<Tfrmprodman>(main, QStringLiteral("产品管理"));
 }
 
 } // namespace

@@ -12,18 +12,14 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace orvo::crm {
 
 TProductinfoFrm::TProductinfoFrm(const ScreenContext &context, Mode mode, QWidget *parent)
-    : TFrm_bassDialogs(parent)
-    , m_context(context)
-    , m_mode(mode)
+    : RecordDialog(context, mode, parent)
 {
     buildFields();
     fillLists();
-    connect(OKBtn(), &QPushButton::clicked, this, &TProductinfoFrm::OKBtnClick);
     setPanelSize(QSize(520, 360));
     setWindowTitle(QStringLiteral("产品信息"));
 }
@@ -83,11 +79,9 @@ void TProductinfoFrm::fillLists()
     }
 }
 
-void TProductinfoFrm::fillFrom(const QSqlRecord &product)
+void TProductinfoFrm::showRecord(const QSqlRecord &product)
 {
-    m_asRead = product;
     const auto text = [&product](const char *column) { return product.value(QLatin1String(column)).toString(); };
-    m_idnum = text("idnum");
     CmbPType->setCurrentCode(text("type").trimmed());
     EdtName->setText(text("prodname"));
     EdtPjj->setText(text("spec"));
@@ -138,16 +132,9 @@ ProductValues TProductinfoFrm::typedValues() const
             .bz = EdtBz->text().trimmed()};
 }
 
-void TProductinfoFrm::OKBtnClick()
+bool TProductinfoFrm::store()
 {
-    if (!checked())
-        return;
-    ProductValues values = typedValues();
-    if (m_mode == Add ? InsertProduct(m_context.dm, m_context.messages, values)
-                      : UpdateProduct(m_context.dm, m_context.messages, values, m_asRead)) {
-        m_idnum = values.idnum;
-        accept();
-    }
+    return storeWith(typedValues(), InsertProduct, UpdateProduct);
 }
 
 } // namespace orvo::crm

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "common/frame/screencontext.h"
-#include "common/skin/tfrm_bassdialogs.h"
-
-#include <QSqlRecord>
+#include "common/frame/recorddialog.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -21,30 +18,21 @@ struct ProductValues;
 // The product dialog "产品信息". Add mode stores a new product; modify mode
 // is filled from a row of the product list and writes it back (the picture
 // aside).
-class TProductinfoFrm : public TFrm_bassDialogs
+class TProductinfoFrm : public RecordDialog
 {
     Q_OBJECT
 public:
-    enum Mode { Add, Modify };
-
     TProductinfoFrm(const ScreenContext &context, Mode mode, QWidget *parent = nullptr);
 
-    void fillFrom(const QSqlRecord &product);
-    QString savedNumber() const { return m_idnum; }
-
-public slots:
-    void OKBtnClick();
+protected:
+    void showRecord(const QSqlRecord &product) override;
+    bool checked() override;
+    bool store() override;
 
 private:
     void buildFields();
     void fillLists();
-    bool checked();
     ProductValues typedValues() const;
-
-    ScreenContext m_context;
-    Mode m_mode;
-    QString m_idnum;
-    QSqlRecord m_asRead;
 
     QLineEdit *EdtName;
     QLineEdit *EdtPjj;

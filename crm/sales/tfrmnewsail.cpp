@@ -21,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -29,9 +28,7 @@
 namespace orvo::crm {
 
 Tfrmnewsail::Tfrmnewsail(const ScreenContext &context, Mode mode, QWidget *parent, Clock today)
-    : TFrm_bassDialogs(parent)
-    , m_context(context)
-    , m_mode(mode)
+    : RecordDialog(context, mode, parent)
     , m_today(std::move(today))
     , m_lines(new SaleLinesModel(this))
 {
@@ -52,7 +49,7 @@ Tfrmnewsail::Tfrmnewsail(const ScreenContext &context, Mode mode, QWidget *paren
     }
     connect(edtall, &QLineEdit::textEdited, this, [this] { m_totalTyped = true; });
     connect(m_lines, &SaleLinesModel::linesChanged, this, &Tfrmnewsail::linesChanged);
-    connect(OKBtn(), &QPushButton::clicked, this, &Tfrmnewsail::OKBtnClick);
+    trackTypedWork(m_lines);
     linesChanged();
     setPanelSize(QSize(780, 590));
     setWindowTitle(QStringLiteral("销售单据信息"));
@@ -166,12 +163,10 @@ void Tfrmnewsail::fillLists()
     edtinvoicetype->setCurrentIndex(-1);
 }
 
-void Tfrmnewsail::fillFrom(const QSqlRecord &header)
+void Tfrmnewsail::showRecord(const QSqlRecord &header)
 {
-    m_asRead = header;
     const auto text = [&header](const char *column) { return header.value(QLatin1String(column)).toString(); };
     const auto amount = [&header](const char *column) { return Money::fromField(header.value(QLatin1String(column))); };
-    m_idnum = text("idnum");
     lblidnum->setText(m_idnum);
     lblsaildate->setText(FieldDateTime(header.value(QStringLiteral("saildate"))).date().toString(QStringLiteral("yyyy-MM-dd")));
     edtsubject->setText(text("subject"));
@@ -316,20 +311,22 @@ SaleHeader Tfrmnewsail::typedHeader() const
             .bz = edtbz->text()};
 }
 
-void Tfrmnewsail::OKBtnClick()
+bool Tfrmnewsail::checked()
 {
     // A cell still being edited belongs to the document.
     if (QWidget *editor = dbgrid->indexWidget(dbgrid->currentIndex()))
         emit dbgrid->itemDelegate()->commitData(editor);
-    if (!checkFields())
-        return;
+    return checkFields();
+}
+
+bool Tfrmnewsail::store()
+{
     SaleHeader header = typedHeader();
     const bool saved = m_mode == Add ? InsertSale(m_context.dm, m_context.messages, header, m_lines->lines(), m_today())
                                      : UpdateSale(m_context.dm, m_context.messages, header, m_lines->lines(), m_asRead);
-    if (!saved)
-        return;
-    m_idnum = header.idnum;
-    accept();
+    if (saved)
+        m_idnum = header.idnum;
+    return saved;
 }
 
 } // namespace orvo::crm

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "common/frame/screencontext.h"
-#include "common/skin/tfrm_bassdialogs.h"
+#include "common/frame/recorddialog.h"
 
 #include <QDate>
-#include <QSqlRecord>
 
 #include <functional>
 
@@ -31,30 +29,26 @@ struct SaleHeader;
 // Object names: edtsubject, edtcusterm, edtlink, edtcoiltype,
 // edtinvoicetype, edtall, edtfirst, edtemployee, edtinvoice, edtbz,
 // lblsaildate, lblidnum, dbgrid, lblsum.
-class Tfrmnewsail : public TFrm_bassDialogs
+class Tfrmnewsail : public RecordDialog
 {
     Q_OBJECT
 public:
-    enum Mode { Add, Modify };
     using Clock = std::function<QDate()>;
 
     // A new document shows the number it is expected to get.
     Tfrmnewsail(const ScreenContext &context, Mode mode, QWidget *parent = nullptr, Clock today = QDate::currentDate);
 
-    // An existing document: its header as listed; its lines are read.
-    void fillFrom(const QSqlRecord &header);
-    // The number stored, after OK.
-    QString savedNumber() const { return m_idnum; }
     SaleLinesModel *lines() const { return m_lines; }
 
     // Chooses a product for the line in `row` with the picker; true when one
     // was chosen (the cursor then moves to the quantity).
     bool pickProduct(int row);
 
-public slots:
-    void OKBtnClick();
-
 protected:
+    // An existing document: its header as listed; its lines are read.
+    void showRecord(const QSqlRecord &header) override;
+    bool checked() override;
+    bool store() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -69,11 +63,7 @@ private:
     bool checkFields();
     SaleHeader typedHeader() const;
 
-    ScreenContext m_context;
-    Mode m_mode;
     Clock m_today;
-    QString m_idnum;
-    QSqlRecord m_asRead;
     bool m_totalTyped = false;
 
     QLabel *lblsaildate;

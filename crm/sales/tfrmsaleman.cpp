@@ -14,8 +14,9 @@
 #include "crm/sales/tfrmnewsail.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QTimer>
-#include <QVBoxLayout>
+#include <QTreeView>
 
 namespace orvo::crm {
 
@@ -44,54 +45,43 @@ ScreenCommands::Layout commandLayout()
 } // namespace
 
 Tfrmsaleman::Tfrmsaleman(const ScreenContext &context, QWidget *parent)
-    : TFrmchildtempxf(QStringLiteral("销售管理"), parent)
-    , m_context(context)
+    : MasterDetailScreen(context, QStringLiteral("销售管理"), parent)
     , m_footer(new QLabel(this))
 {
     setObjectName(QStringLiteral("Tfrmsaleman"));
     setWindowTitle(QStringLiteral("销售管理信息"));
     SetUpSaleList(m_dstgrid);
     m_dstgrid.setCommandText(SalesStatement(SaleFilter::All));
-    m_model = new MasterDetailModel(m_dstgrid, m_context.dm, SaleLineRows(m_context.dm), this);
+    setModel(new MasterDetailModel(m_dstgrid, m_context.dm, SaleLineRows(m_context.dm)));
     connect(&m_dstgrid, &TDataSet::afterOpen, this, &Tfrmsaleman::headersOpened);
     buildCommands();
+    setJumps({{QStringLiteral("toCustomers"), Jumps::Customers}, {QStringLiteral("toContracts"), Jumps::Contracts}});
     m_footer->setObjectName(QStringLiteral("footer"));
     m_footer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_footer->setContentsMargins(6, 2, 6, 2);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(m_footer);
-}
-
-Tfrmsaleman::~Tfrmsaleman()
-{
-    // The grid and its model read the data set, which goes before the widget's children.
-    delete m_grid;
-    delete m_model;
+    layout()->addWidget(m_footer);
 }
 
 void Tfrmsaleman::buildCommands()
 {
-    m_commands = new ScreenCommands(this, {
-                                              {"add", "新建销售记录", &Tfrmsaleman::btnnewClick, "1908001"},
-                                              {"modify", "修改销售记录", &Tfrmsaleman::btnmodClick, "1908002"},
-                                              {"delete", "删除销售记录", &Tfrmsaleman::btndelClick, "1908003"},
-                                              {"success", "成交销售", &Tfrmsaleman::btnsuccessClick, "1908004"},
-                                              {"printList", "打印销售列表", &Tfrmsaleman::btnprtlistClick, "1908005"},
-                                              {"printDocument", "打印销售单据", &Tfrmsaleman::btnprtdetailClick, "1908006"},
-                                              {"query", "万能查询", &Tfrmsaleman::btnqryClick},
-                                              {"displayFields", "自定义显示", &Tfrmsaleman::btncustomClick},
-                                              {"refresh", "刷新...", &Tfrmsaleman::btnrefreshClick},
-                                              {"filterSuccessful", "成交销售单", &Tfrmsaleman::btnsucessClick},
-                                              {"filterNotSuccessful", "没有成交销售单", &Tfrmsaleman::btnnotsucessClick},
-                                              {"filterAll", "所有销售单", &Tfrmsaleman::btnallClick},
-                                              {"toCustomers", "转到客户信息管理", &Tfrmsaleman::btntocustermClick},
-                                              {"toContracts", "转到合同管理", &Tfrmsaleman::btntocontractClick},
-                                          });
-    m_commands->lay(*this, commandLayout());
-    SetUpMasterDetailView(*m_grid, *m_model, m_dstgrid, *m_commands);
+    setCommands(new ScreenCommands(this,
+                                   {
+                                       {"add", "新建销售记录", &Tfrmsaleman::btnnewClick, "1908001"},
+                                       {"modify", "修改销售记录", &Tfrmsaleman::btnmodClick, "1908002"},
+                                       {"delete", "删除销售记录", &Tfrmsaleman::btndelClick, "1908003"},
+                                       {"success", "成交销售", &Tfrmsaleman::btnsuccessClick, "1908004"},
+                                       {"printList", "打印销售列表", &Tfrmsaleman::btnprtlistClick, "1908005"},
+                                       {"printDocument", "打印销售单据", &Tfrmsaleman::btnprtdetailClick, "1908006"},
+                                       {"query", "万能查询", &Tfrmsaleman::btnqryClick},
+                                       {"displayFields", "自定义显示", &Tfrmsaleman::btncustomClick},
+                                       {"refresh", "刷新...", &Tfrmsaleman::btnrefreshClick},
+                                       {"filterSuccessful", "成交销售单", &Tfrmsaleman::btnsucessClick},
+                                       {"filterNotSuccessful", "没有成交销售单", &Tfrmsaleman::btnnotsucessClick},
+                                       {"filterAll", "所有销售单", &Tfrmsaleman::btnallClick},
+                                       {"toCustomers", "转到客户信息管理", &Tfrmsaleman::btntocustermClick},
+                                       {"toContracts", "转到合同管理", &Tfrmsaleman::btntocontractClick},
+                                   }),
+                commandLayout());
 }
 
 void Tfrmsaleman::FormCreate()
@@ -109,7 +99,7 @@ void Tfrmsaleman::FormCreate()
 
 void Tfrmsaleman::showEvent(QShowEvent *event)
 {
-    TFrmchildtempxf::showEvent(event);
+    MasterDetailScreen::showEvent(event);
     if (!m_columnsFitted)
         fitColumnsSoon();
 }
@@ -129,27 +119,10 @@ void Tfrmsaleman::fitColumnsSoon()
     });
 }
 
-QAction *Tfrmsaleman::commandAction(const QString &id) const
-{
-    return m_commands->action(id);
-}
-
-void Tfrmsaleman::setcontrol(const Permissions &permissions)
-{
-    m_context.permissions = permissions;
-    m_commands->apply(permissions);
-    const std::pair<QString, QString> jumps[] = {{QStringLiteral("toCustomers"), Jumps::Customers},
-                                                  {QStringLiteral("toContracts"), Jumps::Contracts}};
-    for (const auto &[command, jump] : jumps)
-        if (!m_context.navigator || !m_context.navigator->canJump(jump))
-            m_commands->setUnavailable(command);
-}
-
 void Tfrmsaleman::headersOpened()
 {
     if (isVisible())
         fitColumnsSoon();
-    emit recordCountChanged(QStringLiteral("共有：%1条记录").arg(m_dstgrid.recordCount()));
     try {
         m_footer->setText(QStringLiteral("合计总额：%1").arg(CurrencySumsText(
             ListSumsBy(m_dstgrid, QStringLiteral("allm"), QStringLiteral("coltype")))));

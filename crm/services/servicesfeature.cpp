@@ -7,7 +7,7 @@ namespace orvo::crm {
 void RegisterServices(TMainFrame &main)
 {
     main.connectCommand(QStringLiteral("services"),
-                        [&main] { OpenFlatListScreen<Tfrmserviceman>(main, QStringLiteral("客户管理")); });
+                        [&main] { OpenListScreen<Tfrmserviceman>(main, QStringLiteral("客户管理")); });
 }
 
 } // namespace orvo::crm

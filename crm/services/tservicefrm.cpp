@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace orvo::crm {
 
@@ -35,9 +34,7 @@ QDateTime chosenDateTime(const QDate &date, const QVariant &stored)
 } // namespace
 
 TServiceFrm::TServiceFrm(const ScreenContext &context, Mode mode, QWidget *parent)
-    : TFrm_bassDialogs(parent)
-    , m_context(context)
-    , m_mode(mode)
+    : RecordDialog(context, mode, parent)
 {
     buildFields();
     m_customers = new CustomerContactCombos(m_context.dm, m_context.messages, CmbCusterm, CmbOp,
@@ -47,7 +44,6 @@ TServiceFrm::TServiceFrm(const ScreenContext &context, Mode mode, QWidget *paren
     CkFTagClick();
     connect(CkFTag, &QCheckBox::toggled, this, &TServiceFrm::CkFTagClick);
     connect(EdtMyP, &EllipsisLineEdit::ellipsisClicked, this, &TServiceFrm::EdtMyPButtonClick);
-    connect(OKBtn(), &QPushButton::clicked, this, &TServiceFrm::OKBtnClick);
     setPanelSize(QSize(463, 400));
     setWindowTitle(QStringLiteral("服务信息"));
 }
@@ -118,11 +114,9 @@ void TServiceFrm::CkFTagClick()
         CmbEDate->setValue(QDate::currentDate());
 }
 
-void TServiceFrm::fillFrom(const QSqlRecord &service)
+void TServiceFrm::showRecord(const QSqlRecord &service)
 {
-    m_asRead = service;
     const auto text = [&service](const char *column) { return service.value(QLatin1String(column)).toString(); };
-    m_idnum = text("idnum");
     EdtSubject->setText(text("subject"));
     EdtFdate->setValue(FieldDateTime(service.value(QStringLiteral("fdate"))).date());
     m_customers->showCustomer(text("custermer"));
@@ -172,16 +166,9 @@ ServiceValues TServiceFrm::typedValues() const
             .bz = EdtBz->text().trimmed()};
 }
 
-void TServiceFrm::OKBtnClick()
+bool TServiceFrm::store()
 {
-    if (!checked())
-        return;
-    ServiceValues values = typedValues();
-    if (m_mode == Add ? InsertService(m_context.dm, m_context.messages, values)
-                      : UpdateService(m_context.dm, m_context.messages, values, m_asRead)) {
-        m_idnum = values.idnum;
-        accept();
-    }
+    return storeWith(typedValues(), InsertService, UpdateService);
 }
 
 } // namespace orvo::crm

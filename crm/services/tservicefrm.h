@@ -1,9 +1,6 @@
 #pragma once
 
-#include "common/frame/screencontext.h"
-#include "common/skin/tfrm_bassdialogs.h"
-
-#include <QSqlRecord>
+#include "common/frame/recorddialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -24,33 +21,25 @@ struct ServiceValues;
 // The service dialog "服务信息". Add mode stores a new record; modify mode
 // is filled from a record and writes it back. The end date and the result
 // are open only while "处理结束标志" is ticked.
-class TServiceFrm : public TFrm_bassDialogs
+class TServiceFrm : public RecordDialog
 {
     Q_OBJECT
 public:
-    enum Mode { Add, Modify };
-
     TServiceFrm(const ScreenContext &context, Mode mode, QWidget *parent = nullptr);
 
-    void fillFrom(const QSqlRecord &service);
-    // The record number stored, after OK.
-    QString savedNumber() const { return m_idnum; }
-
 public slots:
-    void OKBtnClick();
     void EdtMyPButtonClick();
     void CkFTagClick();
+
+protected:
+    void showRecord(const QSqlRecord &service) override;
+    bool checked() override;
+    bool store() override;
 
 private:
     void buildFields();
     void fillLists();
-    bool checked();
     ServiceValues typedValues() const;
-
-    ScreenContext m_context;
-    Mode m_mode;
-    QString m_idnum;
-    QSqlRecord m_asRead;
 
     QLineEdit *EdtSubject;
     OptionalDateEdit *EdtFdate;

@@ -1,23 +1,30 @@
 // The list-screen kit: code trees, child codes, the organisation row and the small editors.
 #include "common/data/codetree.h"
 #include "common/data/dataset.h"
-#include "common/data/dmmain.h"
-#include "common/grid/masterdetailmodel.h"
 #include "common/data/dberror.h"
+#include "common/data/dmmain.h"
 #include "common/data/organisation.h"
+#include "common/frame/recorddialog.h"
+#include "common/grid/masterdetailmodel.h"
 #include "common/widgets/datetimepair.h"
 #include "common/widgets/ellipsislineedit.h"
 #include "common/widgets/optionaldateedit.h"
+#include "tests/support/scriptedmessages.h"
 #include "tests/support/testdatabase.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QTimeEdit>
 #include <QStandardItemModel>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace orvo;
 
@@ -56,10 +63,54 @@ void insertCodes(TdmMain &dm, const CodeTable &table, const QStringList &codes)
                 {code, QStringLiteral("名") + code});
 }
 
+// A record dialog of three fields that stores nothing: enough to see what
+// the skeleton does around the fields.
+class NoteDialog : public RecordDialog
+{
+public:
+    NoteDialog(const ScreenContext &context, Mode mode)
+        : RecordDialog(context, mode)
+        , subject(new QLineEdit(contentArea()))
+        , note(new QPlainTextEdit(contentArea()))
+        , done(new QCheckBox(contentArea()))
+    {
+        auto *layout = new QVBoxLayout(contentArea());
+        layout->addWidget(subject);
+        layout->addWidget(note);
+        layout->addWidget(done);
+        // What the dialog fills in itself is no typed work.
+        note->setPlainText(QStringLiteral("预设"));
+    }
+
+    QLineEdit *subject;
+    QPlainTextEdit *note;
+    QCheckBox *done;
+    int stores = 0;
+
+protected:
+    void showRecord(const QSqlRecord &row) override
+    {
+        subject->setText(row.value(QStringLiteral("subject")).toString());
+    }
+    bool checked() override { return !subject->text().isEmpty(); }
+    bool store() override
+    {
+        ++stores;
+        m_idnum = QStringLiteral("0001");
+        return true;
+    }
+};
+
+enum class Typing { Nothing, Subject, Note, Tick, TypedBack, Modified };
+enum class Closing { Escape, CancelButton, CloseButton, OK };
+
 } // namespace
 
 Q_DECLARE_METATYPE(orvo::CodeScheme)
 Q_DECLARE_METATYPE(orvo::CodeTable)
+Q_DECLARE_METATYPE(orvo::RecordDialog::Mode)
+Q_DECLARE_METATYPE(Typing)
+Q_DECLARE_METATYPE(Closing)
 Q_DECLARE_METATYPE(orvo::ChildCode::Status)
 
 class TstKit : public QObject
@@ -351,6 +402,102 @@ private slots:
         edit.setReadOnly(true);
         QTest::keyClick(&edit, Qt::Key_F4);
         QCOMPARE(picked.count(), 3);
+    }
+
+    // Closing a record dialog with something typed asks first; No keeps the
+    // dialog and what was typed, and nothing typed closes it unasked.
+    void closingAsksBeforeTypedWorkIsLost_data()
+    {
+        QTest::addColumn<RecordDialog::Mode>("mode");
+        QTest::addColumn<Typing>("typing");
+        QTest::addColumn<Closing>("closing");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("closed");
+        const auto add = RecordDialog::Add;
+        const auto modify = RecordDialog::Modify;
+        QTest::newRow("nothing typed, Esc")
+            << add << Typing::Nothing << Closing::Escape << QList<bool>{} << false << true;
+        QTest::newRow("typed, Esc, No") << add << Typing::Subject << Closing::Escape << QList<bool>{false} << true
+                                        << false;
+        QTest::newRow("typed, Esc, Yes") << add << Typing::Subject << Closing::Escape << QList<bool>{true} << true
+                                         << true;
+        QTest::newRow("text, cancel button, No")
+            << add << Typing::Note << Closing::CancelButton << QList<bool>{false} << true << false;
+        QTest::newRow("ticked, close button, No")
+            << add << Typing::Tick << Closing::CloseButton << QList<bool>{false} << true << false;
+        QTest::newRow("typed back, Esc") << add << Typing::TypedBack << Closing::Escape << QList<bool>{} << false
+                                         << true;
+        QTest::newRow("row shown, nothing typed")
+            << modify << Typing::Nothing << Closing::Escape << QList<bool>{} << false << true;
+        QTest::newRow("row shown, changed, No")
+            << modify << Typing::Modified << Closing::Escape << QList<bool>{false} << true << false;
+        QTest::newRow("typed and stored") << add << Typing::Subject << Closing::OK << QList<bool>{} << false << true;
+    }
+    void closingAsksBeforeTypedWorkIsLost()
+    {
+        QFETCH(RecordDialog::Mode, mode);
+        QFETCH(Typing, typing);
+        QFETCH(Closing, closing);
+        QFETCH(QList<bool>, answers);
+        QFETCH(bool, asked);
+        QFETCH(bool, closed);
+        TdmMain dm;
+        test::ScriptedMessages messages;
+        messages.confirmAnswers = answers;
+        NoteDialog dialog({dm, messages, Permissions()}, mode);
+        if (mode == RecordDialog::Modify) {
+            QSqlRecord row;
+            row.append(QSqlField(QStringLiteral("subject"), QMetaType(QMetaType::QString)));
+            row.setValue(0, QStringLiteral("旧主题"));
+            dialog.fillFrom(row);
+        }
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        switch (typing) {
+        case Typing::Nothing:
+            break;
+        case Typing::Subject:
+            QTest::keyClicks(dialog.subject, QStringLiteral("new"));
+            break;
+        case Typing::Note:
+            QTest::keyClicks(dialog.note, QStringLiteral("x"));
+            break;
+        case Typing::Tick:
+            dialog.done->click();
+            break;
+        case Typing::TypedBack:
+            QTest::keyClicks(dialog.subject, QStringLiteral("ab"));
+            QTest::keyClick(dialog.subject, Qt::Key_Backspace);
+            QTest::keyClick(dialog.subject, Qt::Key_Backspace);
+            break;
+        case Typing::Modified:
+            QTest::keyClicks(dialog.subject, QStringLiteral("2"));
+            break;
+        }
+        const QString typed = dialog.subject->text();
+        switch (closing) {
+        case Closing::Escape:
+            QTest::keyClick(dialog.subject, Qt::Key_Escape);
+            break;
+        case Closing::CancelButton:
+            dialog.CancelBtn()->click();
+            break;
+        case Closing::CloseButton:
+            dialog.close();
+            break;
+        case Closing::OK:
+            dialog.OKBtn()->click();
+            break;
+        }
+        const QStringList question{QStringLiteral("放弃已输入的内容吗？")};
+        QCOMPARE(messages.texts(), asked ? question : QStringList());
+        QCOMPARE(dialog.isVisible(), !closed);
+        QCOMPARE(dialog.subject->text(), typed);
+        QCOMPARE(dialog.stores, closing == Closing::OK ? 1 : 0);
+        if (closed)
+            QCOMPARE(dialog.result(), int(closing == Closing::OK ? QDialog::Accepted : QDialog::Rejected));
+        QCOMPARE(dialog.savedNumber(), closing == Closing::OK ? QStringLiteral("0001") : QString());
     }
 
     // Details are read per expanded master, filtered by the extra condition,

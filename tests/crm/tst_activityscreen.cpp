@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -184,6 +185,21 @@ private slots:
         screen->btnnewClick();
         QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("没有选择记录,请选择记录!")});
         QCOMPARE(m_messages.dialogAnswers.size(), 1);
+    }
+
+    // The status bar's count is the customers this screen lists, after
+    // every opening.
+    void recordCountOfCustomers()
+    {
+        grant({"1903011"});
+        Tfrmactionman screen(
+            ScreenContext{m_db->dm(), m_messages, Permissions::Read(m_db->dm(), QStringLiteral("clerk"))});
+        QSignalSpy counts(&screen, &Tfrmactionman::recordCountChanged);
+        screen.FormCreate();
+        QVERIFY(!counts.isEmpty());
+        QCOMPARE(counts.last().at(0).toString(), QStringLiteral("共有：2条记录"));
+        screen.showOnlyCustomer(Second);
+        QCOMPARE(counts.last().at(0).toString(), QStringLiteral("共有：1条记录"));
     }
 
     // Every customer is listed, unpublished ones too, without 1903011. The

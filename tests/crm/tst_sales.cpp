@@ -154,6 +154,41 @@ private slots:
         QCOMPARE(again.findChild<MoneyEdit *>(QStringLiteral("edtall"))->value(), std::optional<Money>(yuan("300")));
     }
 
+    // Esc with lines typed asks first and No keeps them; the dialog's own
+    // start (number, date, salesman) and a stored document as shown are no
+    // typed work and close unasked.
+    void closingAsksBeforeTypedLinesAreLost()
+    {
+        const QString question = QStringLiteral("放弃已输入的内容吗？");
+        Tfrmnewsail typed(context(), Tfrmnewsail::Add, nullptr, [] { return Day1; });
+        typed.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&typed));
+        typed.lines()->fillProduct(0, QStringLiteral("激光打印机"), QStringLiteral("HP-1020"), yuan("120"));
+        m_messages.confirmAnswers = {false};
+        QTest::keyClick(&typed, Qt::Key_Escape);
+        QVERIFY(typed.isVisible());
+        QCOMPARE(typed.lines()->lines().size(), 1);
+        m_messages.confirmAnswers = {true};
+        QTest::keyClick(&typed, Qt::Key_Escape);
+        QVERIFY(!typed.isVisible());
+        QCOMPARE(m_messages.texts(), QStringList({question, question}));
+
+        SaleHeader document = header(QStringLiteral("已存"));
+        QVERIFY(InsertSale(m_db->dm(), m_messages, document, {scanner()}, Day1));
+        QSqlQuery row = m_db->dm().exec(QStringLiteral("SELECT * FROM saleinfo"));
+        QVERIFY(row.next());
+        Tfrmnewsail untouched(context(), Tfrmnewsail::Add, nullptr, [] { return Day1; });
+        Tfrmnewsail stored(context(), Tfrmnewsail::Modify);
+        stored.fillFrom(row.record());
+        for (Tfrmnewsail *dialog : {&untouched, &stored}) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            QVERIFY(!dialog->isVisible());
+        }
+        QCOMPARE(m_messages.texts().size(), 2);
+    }
+
     // Enter moves from cell to cell (through an open editor too) and never
     // leaves the grid for the dialog's buttons; Ctrl+Delete asks first.
     void enterMovesBetweenCells()
