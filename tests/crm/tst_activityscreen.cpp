@@ -172,14 +172,17 @@ private slots:
         QCOMPARE(m_db->dm().selectValue(QStringLiteral("SELECT COUNT(*) FROM cactive")).toInt(), 3);
     }
 
-    // The customer list follows the customer screen's rule; with none listed
-    // an activity cannot be added.
-    void publicRuleAndNoCustomer()
+    // The customer list has no public restriction: without 1903011 the
+    // unpublished customer is listed too. With none listed an activity
+    // cannot be added.
+    void everyCustomerAndNoCustomer()
     {
         grant({"1904001"});
         auto screen = openScreen();
+        QCOMPARE(screen->dstgrid().recordCount(), 2);
+        screen->showOnlyCustomer(Second);
         QCOMPARE(screen->dstgrid().recordCount(), 1);
-        screen->showOnlyCustomer(Second); // hidden from this operator
+        screen->showOnlyCustomer(QStringLiteral("000000000099")); // deleted meanwhile
         QCOMPARE(screen->dstgrid().recordCount(), 0);
         m_messages.dialogAnswers << typeActivity({});
         screen->btnnewClick();
