@@ -8,6 +8,7 @@
 //
 // A universal query keeps the screen's columns, order, headings and hidden
 // fields.
+#include "admin/staff/employeestore.h"
 #include "admin/staff/tfrmemployee.h"
 #include "admin/tools/tfrmbackinfo.h"
 #include "common/data/databasefiles.h"
@@ -199,7 +200,7 @@ private slots:
         const QString link = QDir(m_folder).filePath(QStringLiteral("alias.bmp"));
         QVERIFY(QFile::link(m_file, link));
         QVERIFY(IsHeldDatabaseFile(link));
-        QCOMPARE(StoreImageFile(m_db->dm(), EmployeePhoto(), QStringLiteral("00000001"), link), ImageStored::Unreadable);
+        QCOMPARE(StoreImageFile(m_db->dm(), admin::EmployeePhoto(), QStringLiteral("00000001"), link), ImageStored::Unreadable);
 
         const int heldBefore = locksHeldOn(m_file + QStringLiteral("-shm"));
         m_messages.dialogAnswers << [this](QDialog &dialog) {
