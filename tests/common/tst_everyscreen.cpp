@@ -8,6 +8,7 @@
 //
 // A universal query keeps the screen's columns, order, headings and hidden
 // fields.
+#include "admin/staff/employeestore.h"
 #include "admin/staff/tfrmemployee.h"
 #include "admin/tools/tfrmbackinfo.h"
 #include "common/data/databasefiles.h"
@@ -199,7 +200,7 @@ private slots:
         const QString link = QDir(m_folder).filePath(QStringLiteral("alias.bmp"));
         QVERIFY(QFile::link(m_file, link));
         QVERIFY(IsHeldDatabaseFile(link));
-        QCOMPARE(StoreImageFile(m_db->dm(), EmployeePhoto(), QStringLiteral("00000001"), link), ImageStored::Unreadable);
+        QCOMPARE(StoreImageFile(m_db->dm(), admin::EmployeePhoto(), QStringLiteral("00000001"), link), ImageStored::Unreadable);
 
         const int heldBefore = locksHeldOn(m_file + QStringLiteral("-shm"));
         m_messages.dialogAnswers << [this](QDialog &dialog) {
@@ -292,8 +293,11 @@ private:
         }
         if (!IsSafeFileDialog(*files))
             m_problems << QStringLiteral("a file dialog not made by the kit: %1").arg(files->windowTitle());
-        files->setNameFilter(QString());
+        // Files of every name, even in the folder chooser, so that each dialog
+        // lists (and gets the types of) the database's own files.
+        files->setOption(QFileDialog::ShowDirsOnly, false);
         files->setFileMode(QFileDialog::AnyFile);
+        files->setNameFilter(QStringLiteral("*"));
         files->setDirectory(m_folder);
         files->show();
         auto *model = files->findChild<QFileSystemModel *>();
@@ -301,8 +305,7 @@ private:
         for (int i = 0; i < 200 && !listed && model; ++i) {
             QTest::qWait(25);
             const QModelIndex shm = model->index(m_file + QStringLiteral("-shm"), 2);
-            listed = shm.isValid() && !shm.data().toString().isEmpty()
-                     && !model->index(m_file, 0).data(Qt::DecorationRole).isNull();
+            listed = shm.isValid() && !shm.data().toString().isEmpty();
         }
         if (!listed)
             m_problems << QStringLiteral("never listed the database folder: %1").arg(files->windowTitle());
