@@ -93,7 +93,8 @@ if [ -n "$login" ]; then
     xdotool key Tab
 fi
 xdotool type --delay 30 "$password"
-xdotool key Return
+# Return in the password field does not press the dialog's OK button; Tab then space does.
+xdotool key Tab space
 for _ in $(seq 50); do
     xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 || break
     sleep 0.2
