@@ -41,10 +41,10 @@ now_ms() {
 time_to_login() { # folder program
     local start pid
     start=$(now_ms)
-    (cd "$1" && exec "$2" >/dev/null 2>&1) &
+    (cd "$1" && exec "$2" >>"$work/$(basename "$2").log" 2>&1) &
     pid=$!
     until xdotool search --onlyvisible --name '^用户登陆$' >/dev/null 2>&1; do
-        kill -0 $pid 2>/dev/null || { echo "$2 ended" >&2; return 1; }
+        kill -0 $pid 2>/dev/null || { echo "$2 ended:" >&2; cat "$work/$(basename "$2").log" >&2; return 1; }
         sleep 0.01
     done
     echo $(($(now_ms) - start))
