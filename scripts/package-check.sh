@@ -93,7 +93,7 @@ if [ -n "$login" ]; then
     xdotool key Tab
 fi
 xdotool type --delay 30 "$password"
-# Return in the password field does not press the dialog's OK button; Tab then space does.
+# In the login dialog Return moves to the next field; Tab then space presses OK.
 xdotool key Tab space
 for _ in $(seq 50); do
     xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 || break
