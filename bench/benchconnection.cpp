@@ -1,6 +1,6 @@
 #include "bench/benchconnection.h"
 
-#include "common/util/helpers.h"
+#include "common/config/filelocations.h"
 
 #include <QFile>
 
@@ -22,7 +22,7 @@ BenchTarget ReadBenchTarget(const QStringList &arguments)
         target.error = QStringLiteral("--server TARGET is missing");
         return target;
     }
-    target.params = ParseLoginTarget(server, ProgramDir());
+    target.params = ParseLoginTarget(server, Locations().dataDir);
     if (arguments.contains(QLatin1String("--os-auth"))) {
         target.params.osAuthentication = true;
         return target;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the suite needs to build, run and test, and
-# any named as arguments.
+# Installs the Debian packages the suite needs to build, run and test
+# ("scripts/install-deps.sh packaging": and to build and check its package),
+# and any other packages named as arguments.
 set -euo pipefail
 
 # libqt6opengl6-dev: the CMake files of Qt Charts need those of Qt OpenGL, which
@@ -11,6 +12,12 @@ packages=(
     libsqlite3-dev sqlite3 libpq-dev libsodium-dev postgresql
     fonts-noto-cjk fonts-dejavu-core fonts-droid-fallback xvfb xauth poppler-utils
 )
+# "packaging": what scripts/package.sh and scripts/package-check.sh need as well
+# (dpkg-shlibdeps and file for CPack; the checkers; a virtual display's tools).
+if [ "${1:-}" = packaging ]; then
+    packages+=(dpkg-dev file lintian appstream desktop-file-utils xdotool imagemagick)
+    shift
+fi
 # More for one script only, given as arguments (the failover drill's manager).
 packages+=("$@")
 

@@ -1,9 +1,9 @@
 #include "builder/core/builderconfig.h"
 
 #include "builder/core/cipher.h"
+#include "common/config/filelocations.h"
 #include "common/config/inifile.h"
 #include "common/data/passwordhash.h"
-#include "common/util/helpers.h"
 
 #include <QFile>
 #include <QDir>
@@ -25,7 +25,7 @@ QString engineKey(Engine engine)
 
 QString BuilderIniPath()
 {
-    return ProgramDir() + QStringLiteral("orvobuild.INI");
+    return Locations().shippedDir + QStringLiteral("orvobuild.INI");
 }
 
 ScriptLocation LocateScript(const QString &iniPath, Engine engine)

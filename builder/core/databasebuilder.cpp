@@ -5,7 +5,7 @@
 #include "common/data/dmmain.h"
 #include "common/data/serverlogins.h"
 #include "common/data/transaction.h"
-#include "common/util/helpers.h"
+#include "common/config/filelocations.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +42,7 @@ void TDatabaseBuilder::Connect(const BuildTarget &target)
 {
     Disconnect();
     m_target = target;
-    m_base = ParseLoginTarget(target.server, ProgramDir());
+    m_base = ParseLoginTarget(target.server, Locations().dataDir);
     m_base.osAuthentication = target.osAuthentication;
     m_base.user = target.login;
     if (m_base.engine == Engine::SQLite) {

@@ -1,5 +1,6 @@
 #include "common/config/settings.h"
 
+#include "common/config/filelocations.h"
 #include "common/config/inifile.h"
 #include "common/util/helpers.h"
 
@@ -17,27 +18,37 @@ const QString Option = QStringLiteral("option");
 
 QString KeldorIniPath()
 {
-    return ProgramDir() + QStringLiteral("KELDOR.INI");
+    return ConfigFilePath(QStringLiteral("KELDOR.INI"));
 }
 
 QString WjqsysIniPath()
 {
-    return ProgramDir() + QStringLiteral("WJQSYS.INI");
+    return ConfigFilePath(QStringLiteral("WJQSYS.INI"));
 }
 
 QString ProgramIniPath()
 {
-    return ProgramDir() + ProgramBaseName() + QStringLiteral(".INI");
+    return ConfigFilePath(ProgramBaseName() + QStringLiteral(".INI"));
 }
+
+namespace {
+
+QString layoutPath(const QString &name)
+{
+    const QString dir = Locations().layoutDir;
+    return dir.isEmpty() ? QDir::current().filePath(name) : dir + name;
+}
+
+} // namespace
 
 QString BarLayoutIniPath()
 {
-    return QDir::current().filePath(QStringLiteral("wjqset.ini"));
+    return layoutPath(QStringLiteral("wjqset.ini"));
 }
 
 QString ChildBarLayoutIniPath()
 {
-    return QDir::current().filePath(QStringLiteral("sysset.ini"));
+    return layoutPath(QStringLiteral("sysset.ini"));
 }
 
 namespace {

@@ -5,13 +5,15 @@
 
 namespace orvo {
 
-// The configuration files of the program folder and the keys each holds.
+// The configuration files of the program folder (of the user's configuration
+// folder for an installed copy, see filelocations.h) and the keys each holds.
 // Missing files and keys give the defaults below; nothing is reported.
 
 QString KeldorIniPath();  // KELDOR.INI: last login, reminder options of orvoadmin
 QString WjqsysIniPath();  // WJQSYS.INI: reminders read at main-window creation
 QString ProgramIniPath(); // <program name>.INI: interface options
-// Bar layouts live in the current folder of the process, not the program folder.
+// Bar layouts live in the current folder of the process, not the program folder
+// (an installed copy keeps them with its INI files).
 QString BarLayoutIniPath();      // wjqset.ini
 QString ChildBarLayoutIniPath(); // sysset.ini
 

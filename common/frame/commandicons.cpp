@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -46,26 +47,30 @@ QIcon CommandIcon(const QString &caption)
     return icon;
 }
 
+QImage ApplicationLogo(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 64.0, size / 64.0);
+    painter.setPen(QPen(QColor(0xf2, 0xb6, 0x3c), 5));
+    painter.drawLine(QPointF(14, 46), QPointF(32, 24));
+    painter.drawLine(QPointF(50, 46), QPointF(32, 24));
+    painter.setPen(QPen(QColor(0x1d, 0x4e, 0x89), 3));
+    painter.setBrush(QColor(0xf2, 0xb6, 0x3c));
+    painter.drawEllipse(QPointF(32, 22), 14, 14);
+    painter.setBrush(QColor(0x8e, 0xd1, 0xfc));
+    painter.drawEllipse(QPointF(14, 48), 10, 10);
+    painter.drawEllipse(QPointF(50, 48), 10, 10);
+    return image;
+}
+
 QIcon ApplicationIcon()
 {
     QIcon icon;
-    for (const int size : {16, 32, 64}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 64.0, size / 64.0);
-        painter.setPen(QPen(QColor(0xf2, 0xb6, 0x3c), 5));
-        painter.drawLine(QPointF(14, 46), QPointF(32, 24));
-        painter.drawLine(QPointF(50, 46), QPointF(32, 24));
-        painter.setPen(QPen(QColor(0x1d, 0x4e, 0x89), 3));
-        painter.setBrush(QColor(0xf2, 0xb6, 0x3c));
-        painter.drawEllipse(QPointF(32, 22), 14, 14);
-        painter.setBrush(QColor(0x8e, 0xd1, 0xfc));
-        painter.drawEllipse(QPointF(14, 48), 10, 10);
-        painter.drawEllipse(QPointF(50, 48), 10, 10);
-        icon.addPixmap(pixmap);
-    }
+    for (const int size : {16, 32, 64})
+        icon.addPixmap(QPixmap::fromImage(ApplicationLogo(size)));
     return icon;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 namespace orvo {
@@ -11,6 +12,9 @@ QIcon CommandIcon(const QString &caption);
 
 // The programs' own icon: the company between two customers.
 QIcon ApplicationIcon();
+// The same sign on a transparent square of `size` pixels; needs no display, so
+// the build draws the desktop icons with it.
+QImage ApplicationLogo(int size);
 
 // The tile repeated over the empty work area.
 QPixmap WorkAreaTile();

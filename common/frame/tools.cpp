@@ -1,7 +1,7 @@
 #include "common/frame/tools.h"
 
+#include "common/config/filelocations.h"
 #include "common/config/inifile.h"
-#include "common/util/helpers.h"
 
 #include <QProcess>
 
@@ -30,7 +30,7 @@ bool StartTool(const QString &commandLine)
 
 QString HelpFilePath()
 {
-    return ProgramDir() + QStringLiteral("bxk.html");
+    return Locations().shippedDir + QStringLiteral("bxk.html");
 }
 
 } // namespace orvo

@@ -1,9 +1,9 @@
 #include "common/login/loginattempts.h"
 
+#include "common/config/filelocations.h"
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
 #include "common/ui/messageseam.h"
-#include "common/util/helpers.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -57,7 +57,7 @@ void LoginAttempts::Ok(QDialog &dialog, const Fields &fields)
 
 bool LoginAttempts::connect(const QString &server, const QString &login, const QString &password)
 {
-    ConnectionParams params = ParseLoginTarget(server, ProgramDir());
+    ConnectionParams params = ParseLoginTarget(server, Locations().dataDir);
     params.database = m_database;
     params.user = login;
     params.password = password; // empty: none

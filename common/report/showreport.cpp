@@ -1,5 +1,6 @@
 #include "common/report/showreport.h"
 
+#include "common/config/filelocations.h"
 #include "common/data/dberror.h"
 #include "common/report/reportpreview.h"
 #include "common/report/reportrenderer.h"
@@ -13,7 +14,7 @@ namespace {
 
 bool templateExists(const QString &templateFile)
 {
-    const QFileInfo file(templateFile);
+    const QFileInfo file(ReportTemplatePath(templateFile));
     return file.exists() && file.isFile();
 }
 
@@ -21,7 +22,7 @@ std::unique_ptr<ReportDocument> fill(const QString &templateFile, TDataSet &data
                                      const QMap<QString, QVariant> &variables, ReportRenderer::Rows rows,
                                      ReportRenderer::Measure measure)
 {
-    const ReportTemplate reportTemplate = ReportTemplate::load(templateFile);
+    const ReportTemplate reportTemplate = ReportTemplate::load(ReportTemplatePath(templateFile));
     return ReportRenderer(reportTemplate, data, variables, lines).render(rows, measure);
 }
 

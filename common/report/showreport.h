@@ -11,9 +11,9 @@ namespace orvo {
 class MessageSeam;
 class TDataSet;
 
-// What the screens call to print. The template file is taken as given, so a
-// bare file name ("custermbrow.frf") is looked up in the current folder of
-// the program. A template that does not exist is passed over silently: false,
+// What the screens call to print. A bare file name ("custermbrow.frf") is
+// looked up in the current folder of the program, and for an installed copy
+// then in the user's and the shipped templates (ReportTemplatePath). A template that does not exist is passed over silently: false,
 // and nothing is shown. A template that cannot be used shows its fault in the
 // error box and gives false. Otherwise the preview is shown (modal) and the
 // result is true. `lines` feeds the list of a card (contact persons, the

@@ -3,6 +3,7 @@
 #include "common/data/dmmain.h"
 #include "common/frame/commandicons.h"
 #include "common/startup/chineselocale.h"
+#include "common/startup/firstdatabase.h"
 #include "common/startup/tfrmsplash.h"
 #include "common/ui/asteriskstyle.h"
 #include "common/ui/messageseam.h"
@@ -34,7 +35,10 @@ int RunCrmClient(QApplication &app)
     splash.reset();
     mainWindow.showMaximizedOnDesktop();
     // Inside the message loop, so that a refused login can end it.
-    QTimer::singleShot(0, &mainWindow, [&mainWindow] { mainWindow.loginSequence(); });
+    QTimer::singleShot(0, &mainWindow, [&mainWindow, &messages] {
+        OfferEmbeddedDatabase(messages, &mainWindow);
+        mainWindow.loginSequence();
+    });
     return app.exec();
 }
 
