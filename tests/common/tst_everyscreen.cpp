@@ -174,9 +174,10 @@ private slots:
         QVERIFY(locksHeldOn(m_file) + locksHeldOn(shm) == heldBefore);
         dm.exec(QStringLiteral("INSERT INTO custerminfo (idnum, custerm, sq) VALUES ('000000000003', '最后保存', '公开')"));
 
-        // Every row saved survives the end of this connection.
+        // Every row saved survives the end of this connection (the database
+        // folder goes with m_db, so the connection ends first).
         const ConnectionParams params = m_db->params();
-        m_db.reset();
+        dm.close();
         const QString check = QStringLiteral("survivors");
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), check);
