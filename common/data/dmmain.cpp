@@ -3,10 +3,12 @@
 #include "common/data/dberror.h"
 #include "common/data/sqlitefunctions.h"
 #include "common/data/sqlitelogins.h"
+#include "common/data/transaction.h"
 
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -120,6 +122,7 @@ void TdmMain::openSqlite()
     try {
         prepareSqliteConnection();
         authenticateSqlite();
+        noteSqliteHistory();
     } catch (const DbError &) {
         close();
         throw;
@@ -292,8 +295,41 @@ QSqlQuery TdmMain::newQuery() const
     return QSqlQuery(cnnMain());
 }
 
+void TdmMain::noteSqliteHistory()
+{
+    m_sqliteHistory = engine() == Engine::SQLite
+                      && selectValue(QStringLiteral("SELECT count(*) FROM sqlite_master "
+                                                    "WHERE type = 'table' AND name = 'orvo_history_session'"))
+                                 .toInt()
+                             == 1;
+}
+
+bool TdmMain::needsOwnUnitOfWork(const QString &statement) const
+{
+    if (!m_sqliteHistory || m_transaction != TransactionState::None)
+        return false;
+    static const QRegularExpression write(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|REPLACE)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return write.match(statement).hasMatch();
+}
+
+QString TdmMain::historyLogin() const
+{
+    if (!session.LoginOperator.isEmpty())
+        return session.LoginOperator;
+    return m_params.osAuthentication || m_params.user.isEmpty() ? CurrentOsUser() : m_params.user;
+}
+
 QSqlQuery TdmMain::exec(const QString &statement, const QVariantList &params)
 {
+    if (needsOwnUnitOfWork(statement)) {
+        // Read numRowsAffected() inside a transaction: the commit writes the
+        // history's session row after this statement.
+        Transaction unit(*this);
+        QSqlQuery query = exec(statement, params);
+        unit.commit();
+        return query;
+    }
     // Tried again once after reconnecting; a connection that breaks again is
     // left for the next statement.
     for (int attempt = 1;; ++attempt) {
@@ -338,6 +374,14 @@ void TdmMain::beginTransaction()
 {
     exec(engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     m_transaction = TransactionState::Open;
+    if (m_sqliteHistory) {
+        try {
+            exec(QStringLiteral("UPDATE orvo_history_session SET login = ?, unit = unit + 1"), {historyLogin()});
+        } catch (const DbError &) {
+            rollbackTransaction();
+            throw;
+        }
+    }
 }
 
 void TdmMain::commitTransaction()
@@ -346,6 +390,9 @@ void TdmMain::commitTransaction()
         m_transaction = TransactionState::None;
         throw DbError::connectionLost(!m_reconnectPending);
     }
+    // Whatever another program writes next is not this login's.
+    if (m_sqliteHistory)
+        exec(QStringLiteral("UPDATE orvo_history_session SET login = NULL"));
     exec(QStringLiteral("COMMIT"));
     m_transaction = TransactionState::None;
 }
@@ -368,6 +415,7 @@ void TdmMain::execBatch(const QString &text)
 {
     if (engine() == Engine::SQLite) {
         ExecSqliteScript(cnnMain(), text);
+        noteSqliteHistory();
         return;
     }
     exec(text);

@@ -6,6 +6,7 @@
 #include "common/frame/screencommands.h"
 #include "common/frame/screencontext.h"
 #include "common/frame/tmainframe.h"
+#include "common/records/saving.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -68,6 +69,10 @@ protected:
     // screen is made again.
     void setOpeningStatement(const QString &sql) { m_openingStatement = sql; }
     void setCommands(ScreenCommands *commands, const ScreenCommands::Layout &layout);
+    // "修改历史" on the popup for the current row of `table`, whose rows the
+    // screen's dialog writes; a value is restored through the same path,
+    // with `modifyCode`. `titleField` names the record in the dialog.
+    void setRecordHistory(const RecordTable &table, const QString &modifyCode, const QString &titleField = {});
     // Jump command → the navigator's jump it makes.
     void setJumps(const QHash<QString, QString> &jumps) { m_jumps = jumps; }
 
