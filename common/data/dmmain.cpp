@@ -106,6 +106,48 @@ void TdmMain::close()
         db.close();
 }
 
+namespace {
+
+// SQLite keeps no session of its own, so a transaction tells the history
+// triggers who writes and opens a new unit of work: the file's one
+// orvo_history_session row, set after BEGIN IMMEDIATE (writers queue, so the
+// row is this transaction's) and emptied before COMMIT, so that another
+// program's writes are not taken for this login's. A write outside a
+// transaction gets one of its own. Whether the file keeps a history is asked
+// after opening and after each build-script batch.
+const char *const SqliteHistoryProperty = "orvoSqliteHistory";
+
+void noteSqliteHistory(TdmMain &dm)
+{
+    const bool keeps = dm.engine() == Engine::SQLite
+                       && dm.selectValue(QStringLiteral("SELECT count(*) FROM sqlite_master "
+                                                        "WHERE type = 'table' AND name = 'orvo_history_session'"))
+                                  .toInt()
+                              == 1;
+    dm.setProperty(SqliteHistoryProperty, keeps);
+}
+
+bool keepsSqliteHistory(const TdmMain &dm)
+{
+    return dm.property(SqliteHistoryProperty).toBool();
+}
+
+bool isWrite(const QString &statement)
+{
+    static const QRegularExpression write(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|REPLACE)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return write.match(statement).hasMatch();
+}
+
+QString historyLogin(const TdmMain &dm)
+{
+    if (!dm.session.LoginOperator.isEmpty())
+        return dm.session.LoginOperator;
+    return dm.params().osAuthentication || dm.params().user.isEmpty() ? CurrentOsUser() : dm.params().user;
+}
+
+} // namespace
+
 void TdmMain::openSqlite()
 {
     const QString &file = m_params.sqliteFile;
@@ -122,7 +164,7 @@ void TdmMain::openSqlite()
     try {
         prepareSqliteConnection();
         authenticateSqlite();
-        noteSqliteHistory();
+        noteSqliteHistory(*this);
     } catch (const DbError &) {
         close();
         throw;
@@ -175,6 +217,7 @@ void TdmMain::openPostgres()
         close();
         throw;
     }
+    noteSqliteHistory(*this);
     if (!m_params.osAuthentication)
         m_reconnectPassword = m_params.password;
 }
@@ -295,34 +338,9 @@ QSqlQuery TdmMain::newQuery() const
     return QSqlQuery(cnnMain());
 }
 
-void TdmMain::noteSqliteHistory()
-{
-    m_sqliteHistory = engine() == Engine::SQLite
-                      && selectValue(QStringLiteral("SELECT count(*) FROM sqlite_master "
-                                                    "WHERE type = 'table' AND name = 'orvo_history_session'"))
-                                 .toInt()
-                             == 1;
-}
-
-bool TdmMain::needsOwnUnitOfWork(const QString &statement) const
-{
-    if (!m_sqliteHistory || m_transaction != TransactionState::None)
-        return false;
-    static const QRegularExpression write(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|REPLACE)\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    return write.match(statement).hasMatch();
-}
-
-QString TdmMain::historyLogin() const
-{
-    if (!session.LoginOperator.isEmpty())
-        return session.LoginOperator;
-    return m_params.osAuthentication || m_params.user.isEmpty() ? CurrentOsUser() : m_params.user;
-}
-
 QSqlQuery TdmMain::exec(const QString &statement, const QVariantList &params)
 {
-    if (needsOwnUnitOfWork(statement)) {
+    if (m_transaction == TransactionState::None && keepsSqliteHistory(*this) && isWrite(statement)) {
         // Read numRowsAffected() inside a transaction: the commit writes the
         // history's session row after this statement.
         Transaction unit(*this);
@@ -374,9 +392,9 @@ void TdmMain::beginTransaction()
 {
     exec(engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     m_transaction = TransactionState::Open;
-    if (m_sqliteHistory) {
+    if (keepsSqliteHistory(*this)) {
         try {
-            exec(QStringLiteral("UPDATE orvo_history_session SET login = ?, unit = unit + 1"), {historyLogin()});
+            exec(QStringLiteral("UPDATE orvo_history_session SET login = ?, unit = unit + 1"), {historyLogin(*this)});
         } catch (const DbError &) {
             rollbackTransaction();
             throw;
@@ -391,7 +409,7 @@ void TdmMain::commitTransaction()
         throw DbError::connectionLost(!m_reconnectPending);
     }
     // Whatever another program writes next is not this login's.
-    if (m_sqliteHistory)
+    if (keepsSqliteHistory(*this))
         exec(QStringLiteral("UPDATE orvo_history_session SET login = NULL"));
     exec(QStringLiteral("COMMIT"));
     m_transaction = TransactionState::None;
@@ -415,7 +433,7 @@ void TdmMain::execBatch(const QString &text)
 {
     if (engine() == Engine::SQLite) {
         ExecSqliteScript(cnnMain(), text);
-        noteSqliteHistory();
+        noteSqliteHistory(*this);
         return;
     }
     exec(text);

@@ -69,10 +69,6 @@ public:
     // The transaction of cnnMain; Transaction is how screens use it. SQLite
     // takes the write lock at once (BEGIN IMMEDIATE), so writers queue on the
     // busy timeout instead of failing when a reader would upgrade.
-    // On SQLite a transaction also tells the history triggers who writes and
-    // opens a new unit of work (the file's orvo_history_session row, emptied
-    // again before the commit); a write outside a transaction is given one
-    // of its own.
     void beginTransaction();    // throws DbError
     void commitTransaction();   // throws DbError
     void rollbackTransaction(); // throws DbError; the transaction is over either way
@@ -92,11 +88,6 @@ private:
     bool inFailedTransaction() const;
     void keepFailedStatement(QSqlQuery &query);
     void releaseFailedStatements();
-    // SQLite: whether the file keeps a change history, asked after opening
-    // and after a build script.
-    void noteSqliteHistory();
-    bool needsOwnUnitOfWork(const QString &statement) const;
-    QString historyLogin() const;
 
     PGconn *postgresConnection() const; // nullptr when there is none
     bool connectionBroken() const;
@@ -111,7 +102,6 @@ private:
     QString m_connectionName;
     TransactionState m_transaction = TransactionState::None;
     bool m_reconnectPending = false;
-    bool m_sqliteHistory = false;
     // Only in memory, only for a PostgreSQL login, and only while connected:
     // a broken connection is opened again without asking the user.
     QString m_reconnectPassword;

@@ -3,6 +3,7 @@
 #include "common/data/dberror.h"
 #include "common/frame/navigator.h"
 #include "common/frame/recordhistory.h"
+#include "common/records/saving.h"
 #include "common/grid/gridtools.h"
 #include "common/ui/messageseam.h"
 

@@ -6,7 +6,6 @@
 #include "common/frame/screencommands.h"
 #include "common/frame/screencontext.h"
 #include "common/frame/tmainframe.h"
-#include "common/records/saving.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -17,6 +16,8 @@ class QAction;
 class QTableView;
 
 namespace orvo {
+
+struct RecordTable;
 
 // A list screen that is one grid over one data set (contracts, fees,
 // products, services, employees): the grid bound to `dstgrid`, whole rows

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QTreeWidget>
 
@@ -38,7 +39,6 @@ namespace {
 // Logins belong to the whole server, which other test programs share.
 const QString Clerk = QStringLiteral("hclerk%1").arg(QCoreApplication::applicationPid() % 100000);
 const QString Password = QStringLiteral("口令'h");
-const QString Number = QStringLiteral("K1");
 
 struct Change
 {
@@ -92,11 +92,17 @@ private slots:
         m_op->open(params);
         m_op->session.LoginOperator = Clerk;
         m_messages = test::ScriptedMessages();
+        // Stored as the dialog stores it, so that a save changes only what is typed.
         ContractValues values;
         values.subject = QStringLiteral("年度供货");
+        values.jf = QStringLiteral("本公司");
+        values.yf = QStringLiteral("华联");
+        values.custerm = QStringLiteral("华联商贸");
+        values.linker = QStringLiteral("李一");
+        values.signdate = QDate(2026, 3, 2);
         values.allm = *Money::parse(QStringLiteral("100"));
-        dm.exec(QStringLiteral("INSERT INTO contractinfo (idnum, subject, allm, bz) VALUES (?, ?, 100, '')"),
-                {Number, values.subject});
+        QVERIFY(InsertContract(dm, m_messages, values));
+        Number = values.idnum;
     }
     void cleanup()
     {
@@ -186,7 +192,7 @@ private slots:
     {
         QSqlDatabase other = otherConnection();
         QSqlQuery query(other);
-        QVERIFY2(query.exec(QStringLiteral("UPDATE contractinfo SET bz = '脚本改的' WHERE idnum = 'K1'")),
+        QVERIFY2(query.exec(QStringLiteral("UPDATE contractinfo SET bz = '脚本改的' WHERE idnum = '%1'").arg(Number)),
                  qPrintable(query.lastError().text()));
         const QList<HistoryEntry> entries = ReadRecordHistory(*m_op, {QStringLiteral("contractinfo")}, Number);
         const HistoryEntry *bz = findEntry(entries, QStringLiteral("U"), QStringLiteral("bz"));
@@ -195,7 +201,7 @@ private slots:
         QCOMPARE(bz->login, postgres() ? Clerk : QString());
         QCOMPARE(LoginCaption(bz->login), postgres() ? Clerk : QStringLiteral("（其它程序）"));
         // The client's next save is its own again.
-        m_op->exec(QStringLiteral("UPDATE contractinfo SET bz = '客户端改的' WHERE idnum = 'K1'"));
+        m_op->exec(QStringLiteral("UPDATE contractinfo SET bz = '客户端改的' WHERE idnum = ?"), {Number});
         const QList<HistoryEntry> after = ReadRecordHistory(*m_op, {QStringLiteral("contractinfo")}, Number);
         QCOMPARE(after.first().newValue.toString(), QStringLiteral("客户端改的"));
         QCOMPARE(after.first().login, Clerk);
@@ -206,7 +212,7 @@ private slots:
         const qint64 before = entryCount();
         {
             Transaction transaction(*m_op);
-            m_op->exec(QStringLiteral("UPDATE contractinfo SET subject = '不算数' WHERE idnum = 'K1'"));
+            m_op->exec(QStringLiteral("UPDATE contractinfo SET subject = '不算数' WHERE idnum = ?"), {Number});
             m_op->exec(QStringLiteral("INSERT INTO contractinfo (idnum, subject) VALUES ('K2', '不算数')"));
         }
         QCOMPARE(entryCount(), before);
@@ -217,7 +223,7 @@ private slots:
     // itself a change in the history.
     void restoreThroughModifyPath()
     {
-        m_op->exec(QStringLiteral("UPDATE contractinfo SET subject = '改错了' WHERE idnum = 'K1'"));
+        m_op->exec(QStringLiteral("UPDATE contractinfo SET subject = '改错了' WHERE idnum = ?"), {Number});
         Navigator navigator;
         std::optional<RecordHistoryRequest> asked;
         navigator.registerJump(Jumps::RecordHistory,
@@ -240,7 +246,7 @@ private slots:
         m_messages.confirmAnswers << true;
         const int logsBefore = logCount();
         dialog.restoreButton()->click();
-        QCOMPARE(m_db->dm().selectValue(QStringLiteral("SELECT subject FROM contractinfo WHERE idnum = 'K1'")).toString(),
+        QCOMPARE(m_db->dm().selectValue(QStringLiteral("SELECT subject FROM contractinfo WHERE idnum = ?"), {Number}).toString(),
                  QStringLiteral("年度供货"));
         QCOMPARE(logCount(), logsBefore + 1);
         QCOMPARE(screen->dstgrid().value(QStringLiteral("subject")).toString(), QStringLiteral("年度供货"));
@@ -257,7 +263,7 @@ private slots:
     // the server so does the database when the client is bypassed.
     void restoreNeedsTheModifyCode()
     {
-        m_op->exec(QStringLiteral("UPDATE contractinfo SET subject = '改错了' WHERE idnum = 'K1'"));
+        m_op->exec(QStringLiteral("UPDATE contractinfo SET subject = '改错了' WHERE idnum = ?"), {Number});
         m_db->dm().exec(QStringLiteral("DELETE FROM czyqx WHERE qxbh = '1907002'"));
         RecordHistoryRequest request{{QStringLiteral("contractinfo")}, Number, Number};
         request.modifyCode = QStringLiteral("1907002");
@@ -281,7 +287,7 @@ private slots:
             const Permissions claimed = Permissions::Granting(Clerk, {QStringLiteral("1907002")});
             QVERIFY(!RestoreValue(*m_op, m_messages, claimed, request, *subject));
         }
-        QCOMPARE(m_db->dm().selectValue(QStringLiteral("SELECT subject FROM contractinfo WHERE idnum = 'K1'")).toString(),
+        QCOMPARE(m_db->dm().selectValue(QStringLiteral("SELECT subject FROM contractinfo WHERE idnum = ?"), {Number}).toString(),
                  QStringLiteral("改错了"));
         // Nor is any other column than the dialog's, nor an insert's value.
         const Permissions with = Permissions::Granting(Clerk, {QStringLiteral("1907002")});
@@ -370,17 +376,18 @@ private slots:
         QVERIFY(PurgeHistory(*m_op, m_messages, QDate::currentDate().addDays(1), removed));
         QCOMPARE(removed, before);
         QCOMPARE(entryCount(), qint64(0));
-        QSqlQuery log = m_db->dm().exec(QStringLiteral("SELECT czy, cznr FROM czrz WHERE cznr LIKE '清除修改历史%'"));
-        QVERIFY(log.next());
-        QCOMPARE(log.value(0).toString(), Clerk);
-        QVERIFY(log.value(1).toString().endsWith(QStringLiteral("共%1条").arg(before)));
+        QCOMPARE(m_db->dm()
+                     .selectValue(QStringLiteral("SELECT count(*) FROM czrz WHERE czy = ? AND cznr LIKE ?"),
+                                  {Clerk, QStringLiteral("清除修改历史：%以前，共%1条").arg(before)})
+                     .toInt(),
+                 1);
     }
 
     // The maintenance client's view: filtered by table and operator.
     void wholeHistoryFilters()
     {
         m_db->dm().exec(QStringLiteral("INSERT INTO bmjl (bmbh, bmmc) VALUES ('01', '销售部')"));
-        m_op->exec(QStringLiteral("UPDATE contractinfo SET bz = 'x' WHERE idnum = 'K1'"));
+        m_op->exec(QStringLiteral("UPDATE contractinfo SET bz = 'x' WHERE idnum = ?"), {Number});
         const Permissions admin = Permissions::Granting(QStringLiteral("sa"), {});
         TfrmHistoryBrowser browser(m_db->dm(), m_messages, admin);
         browser.FormCreate();
@@ -488,6 +495,7 @@ private:
 
     std::unique_ptr<test::TestDatabase> m_db;
     std::unique_ptr<TdmMain> m_op;
+    QString Number; // the contract of every test
     test::ScriptedMessages m_messages;
 };
 
