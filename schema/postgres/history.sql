@@ -92,6 +92,7 @@ DECLARE
     v_old    jsonb;
     v_new    jsonb;
     v_row    jsonb;
+    v_order  json;
     v_key    text;
     v_cust   text;
     v_hidden smallint := 0;
@@ -104,6 +105,8 @@ BEGIN
         v_new := to_jsonb(NEW);
     END IF;
     v_row := COALESCE(v_new, v_old);
+    -- json keeps the columns in table order; the entries follow it.
+    v_order := CASE WHEN TG_OP = 'DELETE' THEN to_json(OLD) ELSE to_json(NEW) END;
     v_key := COALESCE(v_row ->> TG_ARGV[0], '');
     IF TG_ARGV[1] <> '' THEN
         v_cust := v_row ->> TG_ARGV[1];
@@ -120,8 +123,9 @@ BEGIN
            CASE WHEN f.name = ANY (v_binary) THEN orvo_history_size(v_old ->> f.name) ELSE v_old ->> f.name END,
            CASE WHEN f.name = ANY (v_binary) THEN orvo_history_size(v_new ->> f.name) ELSE v_new ->> f.name END,
            v_cust, v_hidden
-      FROM jsonb_object_keys(v_row) AS f (name)
-     WHERE (v_old ->> f.name) IS DISTINCT FROM (v_new ->> f.name);
+      FROM json_object_keys(v_order) WITH ORDINALITY AS f (name, place)
+     WHERE (v_old ->> f.name) IS DISTINCT FROM (v_new ->> f.name)
+     ORDER BY f.place;
     -- Publishing a customer shows its history, withdrawing it hides it again.
     IF TG_TABLE_NAME = 'custerminfo' AND TG_OP = 'UPDATE' AND (v_old ->> 'sq') IS DISTINCT FROM (v_new ->> 'sq') THEN
         UPDATE orvo_history SET hidden = v_hidden WHERE custkey = v_key AND hidden <> v_hidden;
@@ -188,7 +192,7 @@ ALTER TABLE orvo_history ENABLE ROW LEVEL SECURITY;
 GO
 
 CREATE POLICY orvo_history_seen ON orvo_history FOR SELECT TO orvo_users
-    USING (tablename = ANY ((SELECT orvo_history_readable()))
+    USING (tablename = ANY (CAST((SELECT orvo_history_readable()) AS text[]))
            AND (hidden = 0 OR (SELECT orvo_holds('1903011'))));
 
 GO

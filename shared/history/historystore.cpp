@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace orvo::history {
 
 namespace {
@@ -80,6 +82,10 @@ QList<HistoryUnit> GroupByUnit(const QList<HistoryEntry> &entries)
             units << HistoryUnit{entry.time, entry.login, {}};
         units.last().entries << entry;
     }
+    // Within a save the fields read in the order they were written: the
+    // table's column order.
+    for (HistoryUnit &unit : units)
+        std::reverse(unit.entries.begin(), unit.entries.end());
     return units;
 }
 
