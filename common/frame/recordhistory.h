@@ -28,19 +28,19 @@ struct RecordHistoryRequest
     QString key;
     QString title; // what the dialog calls the record
     // The list's headings and formats, so values read as in the grid.
-    QHash<QString, QString> headings;
-    QHash<QString, FieldFormat> formats;
+    QHash<QString, QString> headings = {};
+    QHash<QString, FieldFormat> formats = {};
 
     // "恢复此值" through the screen's modify path: its code, the columns its
     // dialog writes, its texts. No code: nothing is offered for restoring.
-    QString modifyCode;
-    QString keyColumn;
-    QStringList restorableColumns;
-    QString failureText;
-    QString goneText;
-    QString logText;
+    QString modifyCode = {};
+    QString keyColumn = {};
+    QStringList restorableColumns = {};
+    QString failureText = {};
+    QString goneText = {};
+    QString logText = {};
     // After a restore: the screen reads its list again.
-    std::function<void()> restored;
+    std::function<void()> restored = {};
 };
 
 // The headings and formats of a list's fields.

@@ -9,6 +9,7 @@
 #include "common/data/transaction.h"
 #include "common/frame/navigator.h"
 #include "common/frame/recordhistory.h"
+#include "common/records/saving.h"
 #include "common/widgets/moneyedit.h"
 #include "crm/contracts/contractstore.h"
 #include "crm/contracts/tcontractinfofrm.h"
@@ -39,23 +40,6 @@ namespace {
 // Logins belong to the whole server, which other test programs share.
 const QString Clerk = QStringLiteral("hclerk%1").arg(QCoreApplication::applicationPid() % 100000);
 const QString Password = QStringLiteral("口令'h");
-
-struct Change
-{
-    QString op;
-    QString field;
-    QVariant oldValue;
-    QVariant newValue;
-    QString login;
-};
-
-QList<Change> changesOf(const QList<HistoryEntry> &entries)
-{
-    QList<Change> changes;
-    for (const HistoryEntry &entry : entries)
-        changes << Change{entry.op, entry.field, entry.oldValue, entry.newValue, entry.login};
-    return changes;
-}
 
 const HistoryEntry *findEntry(const QList<HistoryEntry> &entries, const QString &op, const QString &field)
 {
@@ -365,7 +349,7 @@ private slots:
         qint64 removed = -1;
         if (postgres()) {
             QVERIFY(!PurgeHistory(*m_op, m_messages, QDate::currentDate().addDays(1), removed));
-            QCOMPARE(m_messages.said.last().kind, QStringLiteral("error"));
+            QCOMPARE(m_messages.said.last().text, QStringLiteral("清除修改历史失败！"));
         }
         grant({"2001005"});
         const qint64 before = entryCount();
