@@ -14,7 +14,7 @@ namespace orvo::history {
 
 namespace {
 
-// The place of a field's entry in m_entries, kept on its line.
+// The place of a field's entry in m_lines, kept on its line.
 constexpr int EntryRole = Qt::UserRole + 1;
 
 } // namespace
@@ -76,7 +76,7 @@ QString TfrmHistory::heading(const QString &field) const
 void TfrmHistory::fill(const QList<HistoryUnit> &units)
 {
     m_tree->clear();
-    int place = 0;
+    m_lines.clear();
     for (const HistoryUnit &unit : units) {
         auto *save = new QTreeWidgetItem(m_tree);
         save->setText(0, unit.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
@@ -94,7 +94,8 @@ void TfrmHistory::fill(const QList<HistoryUnit> &units)
             line->setText(3, entry.op == QLatin1String("D") ? QString() : ValueText(entry.newValue, format));
             line->setToolTip(2, line->text(2));
             line->setToolTip(3, line->text(3));
-            line->setData(0, EntryRole, place++);
+            line->setData(0, EntryRole, int(m_lines.size()));
+            m_lines << entry;
         }
         save->setText(2, what.join(QStringLiteral("、")));
         save->setFirstColumnSpanned(false);
@@ -110,7 +111,7 @@ const HistoryEntry *TfrmHistory::currentEntry() const
     if (!item || !item->parent())
         return nullptr;
     const int place = item->data(0, EntryRole).toInt();
-    return place >= 0 && place < m_entries.size() ? &m_entries.at(place) : nullptr;
+    return place >= 0 && place < m_lines.size() ? &m_lines.at(place) : nullptr;
 }
 
 void TfrmHistory::gate()

@@ -47,6 +47,8 @@ private:
     Permissions m_permissions;
     RecordHistoryRequest m_request;
     QList<HistoryEntry> m_entries;
+    // The entries in the order of the tree's field lines.
+    QList<HistoryEntry> m_lines;
     QLabel *m_count;
     QTreeWidget *m_tree;
     QPushButton *m_btnrestore;

@@ -222,6 +222,17 @@ private slots:
         QCOMPARE(asked->headings.value(QStringLiteral("subject")), QStringLiteral("主题"));
 
         TfrmHistory dialog(*m_op, m_messages, permissions(), *asked);
+        // Every line names the field whose values it shows.
+        for (int u = 0; u < dialog.tree()->topLevelItemCount(); ++u) {
+            QTreeWidgetItem *unit = dialog.tree()->topLevelItem(u);
+            for (int f = 0; f < unit->childCount(); ++f) {
+                dialog.tree()->setCurrentItem(unit->child(f));
+                QVERIFY(dialog.currentEntry());
+                QCOMPARE(unit->child(f)->text(0), asked->headings.value(dialog.currentEntry()->field));
+                QCOMPARE(unit->child(f)->text(3), ValueText(dialog.currentEntry()->newValue, asked->formats.value(
+                                                                  dialog.currentEntry()->field, FieldFormat::Plain)));
+            }
+        }
         QTreeWidgetItem *line = subjectLine(dialog, QStringLiteral("年度供货"));
         QVERIFY(line);
         QCOMPARE(line->text(0), QStringLiteral("主题"));
