@@ -88,8 +88,11 @@ void TfrmHistory::fill(const QList<HistoryUnit> &units)
             if (!what.contains(kind))
                 what << kind;
             auto *line = new QTreeWidgetItem(save);
-            const FieldFormat format = m_request.formats.value(entry.field, FieldFormat::Plain);
-            line->setText(0, heading(entry.field));
+            const FieldFormat format = entry.table == m_request.tables.value(0)
+                                           ? m_request.formats.value(entry.field, FieldFormat::Plain)
+                                           : FieldFormat::Plain;
+            // The list's headings are its own table's; other tables show their column names.
+            line->setText(0, entry.table == m_request.tables.value(0) ? heading(entry.field) : entry.field);
             line->setText(2, entry.op == QLatin1String("I") ? QString() : ValueText(entry.oldValue, format));
             line->setText(3, entry.op == QLatin1String("D") ? QString() : ValueText(entry.newValue, format));
             line->setToolTip(2, line->text(2));
