@@ -80,12 +80,19 @@ void setCustomerHistory(TdmMain &dm, bool on)
     }
 }
 
+// Customers stored as the dialog stores them (empty texts, no numbers), so
+// that a save records only the two fields it changes. Their numbers are
+// numeric and high, so that new numbers still follow them.
 void addCustomers(TdmMain &dm, const QString &prefix, int count)
 {
+    QStringList columns = crm::CustomerEditedColumnList();
+    columns.removeAll(QStringLiteral("yinput"));
+    columns.removeAll(QStringLiteral("workers"));
+    const QString sql = QStringLiteral("INSERT INTO custerminfo (idnum, sq, %1) VALUES (?, '公开'%2)")
+                            .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ''").repeated(columns.size()));
     Transaction transaction(dm);
     for (int i = 0; i < count; ++i)
-        dm.exec(QStringLiteral("INSERT INTO custerminfo (idnum, custerm, tel, sq) VALUES (?, ?, '0', '公开')"),
-                {prefix + QString::number(i).rightJustified(8, QLatin1Char('0')), QStringLiteral("客户%1").arg(i)});
+        dm.exec(sql, {prefix + QString::number(i).rightJustified(11, QLatin1Char('0'))});
     transaction.commit();
 }
 
@@ -95,7 +102,7 @@ qint64 saveCustomers(TdmMain &dm, MessageSeam &messages, const QString &prefix, 
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < count; ++i) {
-        const QString number = prefix + QString::number(i).rightJustified(8, QLatin1Char('0'));
+        const QString number = prefix + QString::number(i).rightJustified(11, QLatin1Char('0'));
         QSqlQuery read = dm.exec(QStringLiteral("SELECT * FROM custerminfo WHERE idnum = ?"), {number});
         read.next();
         const QSqlRecord asRead = read.record();
@@ -176,14 +183,14 @@ int main(int argc, char *argv[])
 
         // Saves without and with the history, alternated so that neither
         // gets the warmer cache.
-        addCustomers(dm, QStringLiteral("S"), saves);
+        addCustomers(dm, QStringLiteral("7"), saves);
         qint64 plain = 0;
         qint64 kept = 0;
         for (int round = 1; round <= 4; ++round) {
             setCustomerHistory(dm, false);
-            plain += saveCustomers(dm, messages, QStringLiteral("S"), saves / 4, round);
+            plain += saveCustomers(dm, messages, QStringLiteral("7"), saves / 4, round);
             setCustomerHistory(dm, true);
-            kept += saveCustomers(dm, messages, QStringLiteral("S"), saves / 4, round);
+            kept += saveCustomers(dm, messages, QStringLiteral("7"), saves / 4, round);
         }
         figure("saves", saves);
         figure("save_plain_ms", plain);
@@ -191,17 +198,17 @@ int main(int argc, char *argv[])
         figure("save_ratio", QString::number(double(kept) / double(std::max<qint64>(plain, 1)), 'f', 3));
 
         // History size per modified customers.
-        addCustomers(dm, QStringLiteral("M"), modified);
+        addCustomers(dm, QStringLiteral("8"), modified);
         const qint64 before = historyBytes(dm);
-        saveCustomers(dm, messages, QStringLiteral("M"), modified, 1);
+        saveCustomers(dm, messages, QStringLiteral("8"), modified, 1);
         const qint64 grown = historyBytes(dm) - before;
         figure("modified", modified);
         figure("history_bytes", grown);
         figure("bytes_per_100000", qint64(double(grown) * 100000.0 / modified));
 
         // One record with 1 000 changes among the filler.
-        addCustomers(dm, QStringLiteral("R"), 1);
-        const QString record = QStringLiteral("R00000000");
+        addCustomers(dm, QStringLiteral("9"), 1);
+        const QString record = QStringLiteral("900000000000");
         {
             for (int i = 0; i < 1000; ++i)
                 dm.exec(QStringLiteral("UPDATE custerminfo SET tel = ? WHERE idnum = ?"), {QString::number(i), record});
