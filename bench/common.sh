@@ -92,7 +92,10 @@ widened_script() {
         echo "linker.linkid could not be widened in schema/$engine/orvo.sql" >&2
         exit 1
     fi
-    "$bin/orvo_makescript" script "$work/orvo-$engine-bench.script" "$plain" schema/data/dictionaries.sql schema/data/staff.sql >&2
+    # The change history is part of the delivered database; ORVO_BENCH_HISTORY=0 leaves it out.
+    local history="schema/$engine/history.sql"
+    [ "${ORVO_BENCH_HISTORY:-1}" = 0 ] && history=""
+    "$bin/orvo_makescript" script "$work/orvo-$engine-bench.script" "$plain" $history schema/data/dictionaries.sql schema/data/staff.sql >&2
     echo "$work/orvo-$engine-bench.script"
 }
 

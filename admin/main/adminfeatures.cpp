@@ -6,6 +6,7 @@
 #include "admin/tools/toolsfeature.h"
 #include "shared/dictionaries/dictionariesfeature.h"
 #include "shared/handbook/handbookfeature.h"
+#include "shared/history/historyfeature.h"
 #include "shared/operators/operatorsfeature.h"
 
 namespace orvo::admin {
@@ -18,6 +19,8 @@ void RegisterAdminFeatures(Tfrmmain &main)
     RegisterStaff(main);
     RegisterAdminTools(main);
     RegisterHandbook(main, handbook::HandbookClient::Admin);
+    history::RegisterHistory(main);
+    history::RegisterHistoryBrowser(main);
 }
 
 } // namespace orvo::admin

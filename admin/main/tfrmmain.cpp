@@ -23,6 +23,7 @@ Tfrmmain::Tfrmmain(TdmMain &dm, MessageSeam &messages, QWidget *parent)
         {"operators", "权限管理", "2001003"},
         {"logView", "日志察看", "2001004"},
         {"logClear", "清除日志", "2001005"},
+        {"history", "修改历史", "2001004"},
         {"backup", "备份数据库"},
         {"storage", "数据库存储情况"},
     });
@@ -36,7 +37,7 @@ void Tfrmmain::buildMenusAndBars()
     addFileMenu();
     addCommandMenu(QStringLiteral("业务功能"), {QStringLiteral("departments"), QStringLiteral("employees"), Separator,
                                                 QStringLiteral("users"), Separator, QStringLiteral("sendNotice")});
-    addCommandMenu(QStringLiteral("日志管理"), {QStringLiteral("logView"), QStringLiteral("logClear")});
+    addCommandMenu(QStringLiteral("日志管理"), {QStringLiteral("logView"), QStringLiteral("logClear"), Separator, QStringLiteral("history")});
     // The storage chart has no other place where it could be reached.
     addSystemMenus({Separator, QStringLiteral("storage")});
 

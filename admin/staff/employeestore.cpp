@@ -45,6 +45,11 @@ const QString ListColumns = QStringLiteral("SELECT ygbh, xm, xb, csrq, jg, bmbh,
 
 } // namespace
 
+const RecordTable &EmployeeRecords()
+{
+    return employees();
+}
+
 const ImageColumn &EmployeePhoto()
 {
     static const ImageColumn photo{QStringLiteral("rsxx"), QStringLiteral("ygbh"), QStringLiteral("zp")};

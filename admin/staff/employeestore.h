@@ -11,6 +11,7 @@ namespace orvo {
 class MessageSeam;
 class TDataSet;
 class TdmMain;
+struct RecordTable;
 } // namespace orvo
 
 namespace orvo::admin {
@@ -65,5 +66,8 @@ bool DeleteEmployee(TdmMain &dm, MessageSeam &messages, const QString &ygbh);
 // A copy of the stored employee under a new number; a copied employee
 // deleted meanwhile is a failure. `stored` holds the new number.
 bool CopyEmployee(TdmMain &dm, MessageSeam &messages, const QString &copied, QString &stored);
+
+// The table the employee dialog writes, for restoring a value of its history.
+const RecordTable &EmployeeRecords();
 
 } // namespace orvo::admin

@@ -76,6 +76,7 @@ Tfrmemployee::Tfrmemployee(const ScreenContext &context, QWidget *parent)
                                        {"exit", "退出", &Tfrmemployee::btnexitClick},
                                    }),
                 commandLayout());
+    setRecordHistory(EmployeeRecords(), QStringLiteral("2002002"), QStringLiteral("xm"));
     commandAction(QStringLiteral("showPhoto"))->setCheckable(true);
     setLeftPanel(buildLeftPanel(), 185, 120);
     connect(grid(), &QTableView::clicked, this, &Tfrmemployee::dbgEmployeeCellClick);

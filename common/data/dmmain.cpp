@@ -4,11 +4,13 @@
 #include "common/data/dberror.h"
 #include "common/data/sqlitefunctions.h"
 #include "common/data/sqlitelogins.h"
+#include "common/data/transaction.h"
 
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
 #include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -127,6 +129,48 @@ void TdmMain::close()
         ReleaseDatabaseFile(m_params.sqliteFile);
 }
 
+namespace {
+
+// SQLite keeps no session of its own, so a transaction tells the history
+// triggers who writes and opens a new unit of work: the file's one
+// orvo_history_session row, set after BEGIN IMMEDIATE (writers queue, so the
+// row is this transaction's) and emptied before COMMIT, so that another
+// program's writes are not taken for this login's. A write outside a
+// transaction gets one of its own. Whether the file keeps a history is asked
+// after opening and after each build-script batch.
+const char *const SqliteHistoryProperty = "orvoSqliteHistory";
+
+void noteSqliteHistory(TdmMain &dm)
+{
+    const bool keeps = dm.engine() == Engine::SQLite
+                       && dm.selectValue(QStringLiteral("SELECT count(*) FROM sqlite_master "
+                                                        "WHERE type = 'table' AND name = 'orvo_history_session'"))
+                                  .toInt()
+                              == 1;
+    dm.setProperty(SqliteHistoryProperty, keeps);
+}
+
+bool keepsSqliteHistory(const TdmMain &dm)
+{
+    return dm.property(SqliteHistoryProperty).toBool();
+}
+
+bool isWrite(const QString &statement)
+{
+    static const QRegularExpression write(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|REPLACE)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return write.match(statement).hasMatch();
+}
+
+QString historyLogin(const TdmMain &dm)
+{
+    if (!dm.session.LoginOperator.isEmpty())
+        return dm.session.LoginOperator;
+    return dm.params().osAuthentication || dm.params().user.isEmpty() ? CurrentOsUser() : dm.params().user;
+}
+
+} // namespace
+
 void TdmMain::openSqlite()
 {
     const QString &file = m_params.sqliteFile;
@@ -144,6 +188,7 @@ void TdmMain::openSqlite()
     try {
         prepareSqliteConnection();
         authenticateSqlite();
+        noteSqliteHistory(*this);
     } catch (const DbError &) {
         close();
         throw;
@@ -204,6 +249,7 @@ void TdmMain::openPostgres()
         close();
         throw;
     }
+    noteSqliteHistory(*this);
     if (!m_params.osAuthentication)
         m_reconnectPassword = m_params.password;
 }
@@ -360,6 +406,14 @@ QSqlQuery TdmMain::newQuery() const
 
 QSqlQuery TdmMain::exec(const QString &statement, const QVariantList &params)
 {
+    if (m_transaction == TransactionState::None && keepsSqliteHistory(*this) && isWrite(statement)) {
+        // Read numRowsAffected() inside a transaction: the commit writes the
+        // history's session row after this statement.
+        Transaction unit(*this);
+        QSqlQuery query = exec(statement, params);
+        unit.commit();
+        return query;
+    }
     // Tried again once after reconnecting; a connection that breaks again is
     // left for the next statement.
     for (int attempt = 1;; ++attempt) {
@@ -405,6 +459,14 @@ void TdmMain::beginTransaction()
 {
     exec(engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     m_transaction = TransactionState::Open;
+    if (keepsSqliteHistory(*this)) {
+        try {
+            exec(QStringLiteral("UPDATE orvo_history_session SET login = ?, unit = unit + 1"), {historyLogin(*this)});
+        } catch (const DbError &) {
+            rollbackTransaction();
+            throw;
+        }
+    }
 }
 
 void TdmMain::commitTransaction()
@@ -413,6 +475,9 @@ void TdmMain::commitTransaction()
         m_transaction = TransactionState::None;
         throw DbError::connectionLost(!m_reconnectPending);
     }
+    // Whatever another program writes next is not this login's.
+    if (keepsSqliteHistory(*this))
+        exec(QStringLiteral("UPDATE orvo_history_session SET login = NULL"));
     exec(QStringLiteral("COMMIT"));
     m_transaction = TransactionState::None;
 }
@@ -435,6 +500,7 @@ void TdmMain::execBatch(const QString &text)
 {
     if (engine() == Engine::SQLite) {
         ExecSqliteScript(cnnMain(), text);
+        noteSqliteHistory(*this);
         return;
     }
     exec(text);

@@ -1,6 +1,9 @@
 #include "common/grid/flatlistscreen.h"
 
 #include "common/data/dberror.h"
+#include "common/frame/navigator.h"
+#include "common/frame/recordhistory.h"
+#include "common/records/saving.h"
 #include "common/grid/gridtools.h"
 #include "common/ui/messageseam.h"
 
@@ -77,6 +80,28 @@ void FlatListScreen::setCommands(ScreenCommands *commands, const ScreenCommands:
 {
     ListScreen::setCommands(commands, layout);
     commands->attachPopup(m_grid);
+}
+
+void FlatListScreen::setRecordHistory(const RecordTable &table, const QString &modifyCode, const QString &titleField)
+{
+    AddRecordHistoryItem(popup(), m_context.navigator, [this, table, modifyCode, titleField] {
+        std::optional<RecordHistoryRequest> request;
+        if (!RequireCurrentRow(m_dstgrid, m_context.messages, ModifyGuard))
+            return request;
+        const QString key = m_dstgrid.value(table.keyColumn).toString();
+        request = RecordHistoryRequest{{table.table}, key, key};
+        if (!titleField.isEmpty())
+            request->title = QStringLiteral("%1 %2").arg(key, m_dstgrid.value(titleField).toString());
+        TakeListLayout(m_dstgrid, *request);
+        request->modifyCode = modifyCode;
+        request->keyColumn = table.keyColumn;
+        request->restorableColumns = table.editedColumns;
+        request->failureText = table.updateFailed;
+        request->goneText = table.updateFailed;
+        request->logText = table.updateLog;
+        request->restored = [this, key] { rereadKeeping(key); };
+        return request;
+    });
 }
 
 void FlatListScreen::FormCreate()

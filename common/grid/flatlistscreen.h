@@ -12,6 +12,8 @@ class QTableView;
 
 namespace orvo {
 
+struct RecordTable;
+
 // A list screen that is one grid over one data set (contracts, fees,
 // products, services, employees): the grid bound to `dstgrid`, whole rows
 // chosen, nothing edited in place, a right click opening the popup, a click
@@ -51,6 +53,10 @@ protected:
     void setOpeningStatement(const QString &sql) { m_openingStatement = sql; }
     // Lays the commands; the grid's popup is the screen's.
     void setCommands(ScreenCommands *commands, const ScreenCommands::Layout &layout);
+    // "修改历史" on the popup for the current row of `table`, whose rows the
+    // screen's dialog writes; a value is restored through the same path,
+    // with `modifyCode`. `titleField` names the record in the dialog.
+    void setRecordHistory(const RecordTable &table, const QString &modifyCode, const QString &titleField = {});
 
     // A panel left of the grid (a tree that chooses what the grid lists),
     // `width` pixels wide at first, never narrower than `minimumWidth`.

@@ -33,6 +33,11 @@ const RecordTable &contracts()
 
 } // namespace
 
+const RecordTable &ContractRecords()
+{
+    return contracts();
+}
+
 void SetUpContractList(TDataSet &list)
 {
     static const QList<std::pair<const char *, const char *>> labels{

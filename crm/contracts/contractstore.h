@@ -13,6 +13,7 @@ namespace orvo {
 class MessageSeam;
 class TDataSet;
 class TdmMain;
+struct RecordTable;
 } // namespace orvo
 
 namespace orvo::crm {
@@ -52,5 +53,8 @@ bool UpdateContract(TdmMain &dm, MessageSeam &messages, const ContractValues &va
 // Deletes the contract and logs "删除了合同信息:{subject}"; a row gone
 // meanwhile is a failure.
 bool DeleteContract(TdmMain &dm, MessageSeam &messages, const QSqlRecord &contract);
+
+// The table the contract dialog writes, for restoring a value of its history.
+const RecordTable &ContractRecords();
 
 } // namespace orvo::crm

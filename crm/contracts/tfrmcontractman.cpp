@@ -38,6 +38,7 @@ Tfrmcontractman::Tfrmcontractman(const ScreenContext &context, QWidget *parent)
                                        {"toCustomers", "转到相关客户", &Tfrmcontractman::btntocustomClick},
                                    }),
                 commandLayout());
+    setRecordHistory(ContractRecords(), QStringLiteral("1907002"), QStringLiteral("subject"));
     setJumps({{QStringLiteral("toCustomers"), Jumps::Customers}});
 }
 

@@ -68,6 +68,11 @@ QString LinkerSaveFailedText()
     return QStringLiteral("写入数据出错，请呆会再试！");
 }
 
+const QStringList &CustomerEditedColumnList()
+{
+    return CustomerEditedColumns;
+}
+
 QString CustomerGoneText()
 {
     return QStringLiteral("该客户已不存在，可能已被其他用户删除！");

@@ -83,6 +83,8 @@ struct AccountValues
 QString CustomerSaveFailedText();
 QString LinkerSaveFailedText();
 QString CustomerGoneText();
+// The columns the customer dialog writes (restored from the history the same way).
+const QStringList &CustomerEditedColumnList();
 QString LinkerGoneText();
 
 // Stores a new customer under a number taken at this moment (the one the

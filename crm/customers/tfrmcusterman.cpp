@@ -117,6 +117,30 @@ void Tfrmcusterman::buildCommands()
     m_btntype->setFixedWidth(165);
     toolBar1SecondRow()->addWidget(m_btntype);
     connect(m_btntype, &QComboBox::textActivated, this, &Tfrmcusterman::btntypeChange);
+    AddRecordHistoryItem(m_commands->popup(), m_navigator, [this] { return customerHistory(); });
+}
+
+std::optional<RecordHistoryRequest> Tfrmcusterman::customerHistory()
+{
+    std::optional<RecordHistoryRequest> request;
+    if (!requireCustomer(QStringLiteral("记录机没有打开，请打开记录集！"), {}))
+        return request;
+    const QString number = currentCustomerNo();
+    const QString name = m_dstgrid.value(QStringLiteral("custerm")).toString();
+    request = RecordHistoryRequest{{QStringLiteral("custerminfo"), QStringLiteral("countinfo")},
+                                   number,
+                                   QStringLiteral("%1 %2").arg(number, name)};
+    TakeListLayout(m_dstgrid, *request);
+    request->modifyCode = QStringLiteral("1903002");
+    request->keyColumn = QStringLiteral("idnum");
+    request->restorableColumns = CustomerEditedColumnList();
+    request->failureText = CustomerSaveFailedText();
+    request->goneText = CustomerGoneText();
+    request->logText = QStringLiteral("修改客户信息:%1").arg(name);
+    request->restored = [this, number] {
+        rereadCustomers([this] { openCustomers(QStringLiteral("Select * from CustermInfo")); }, number);
+    };
+    return request;
 }
 
 void Tfrmcusterman::buildLayout()

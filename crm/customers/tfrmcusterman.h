@@ -4,6 +4,7 @@
 #include "common/frame/childscreen.h"
 #include "common/frame/navigator.h"
 #include "common/frame/permissions.h"
+#include "common/frame/recordhistory.h"
 #include "common/frame/screencommands.h"
 
 #include <QPointer>
@@ -95,6 +96,7 @@ private:
     void dstgridAfterOpen();
     bool hasCustomer() const;
     bool requireCustomer(const QString &notOpenText, const QString &noRowText);
+    std::optional<RecordHistoryRequest> customerHistory();
     QString currentCustomerNo() const;
     std::optional<QSqlRecord> currentLinker() const;
     void setRelease(const QString &state, const QString &question);

@@ -39,6 +39,11 @@ const RecordTable &fees()
 
 } // namespace
 
+const RecordTable &FeeRecords()
+{
+    return fees();
+}
+
 void SetUpFeeList(TDataSet &list)
 {
     static const QList<std::pair<const char *, const char *>> labels{

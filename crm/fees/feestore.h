@@ -11,6 +11,7 @@ namespace orvo {
 class MessageSeam;
 class TDataSet;
 class TdmMain;
+struct RecordTable;
 } // namespace orvo
 
 namespace orvo::crm {
@@ -48,5 +49,8 @@ bool UpdateFee(TdmMain &dm, MessageSeam &messages, const FeeValues &values, cons
 
 // Deletes the fee and logs "删除了费用信息:{subject}".
 bool DeleteFee(TdmMain &dm, MessageSeam &messages, const QSqlRecord &fee);
+
+// The table the fee dialog writes, for restoring a value of its history.
+const RecordTable &FeeRecords();
 
 } // namespace orvo::crm

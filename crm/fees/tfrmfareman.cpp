@@ -37,6 +37,7 @@ Tfrmfareman::Tfrmfareman(const ScreenContext &context, QWidget *parent)
                                        {"toCustomers", "转到客户管理", &Tfrmfareman::btntocustermClick},
                                    }),
                 commandLayout());
+    setRecordHistory(FeeRecords(), QStringLiteral("1905002"), QStringLiteral("subject"));
     setJumps({{QStringLiteral("toCustomers"), Jumps::Customers}});
 }
 

@@ -2,6 +2,7 @@
 
 #include "shared/dictionaries/dictionariesfeature.h"
 #include "shared/handbook/handbookfeature.h"
+#include "shared/history/historyfeature.h"
 #include "shared/operators/operatorsfeature.h"
 #include "crm/activities/activitiesfeature.h"
 #include "crm/contracts/contractsfeature.h"
@@ -26,6 +27,7 @@ void RegisterCrmFeatures(Tfrmmain &main)
     RegisterProducts(main);
     RegisterSales(main);
     RegisterHandbook(main, handbook::HandbookClient::Crm);
+    history::RegisterHistory(main);
 }
 
 } // namespace orvo::crm

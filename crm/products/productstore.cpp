@@ -63,6 +63,11 @@ const RecordTable &products()
 
 } // namespace
 
+const RecordTable &ProductRecords()
+{
+    return products();
+}
+
 const CodeScheme &ProductTypeScheme()
 {
     static const CodeScheme scheme{3, 3, false};

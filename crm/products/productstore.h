@@ -11,6 +11,7 @@ namespace orvo {
 class MessageSeam;
 class TDataSet;
 class TdmMain;
+struct RecordTable;
 } // namespace orvo
 
 namespace orvo::crm {
@@ -71,5 +72,8 @@ TypeChange InsertType(TdmMain &dm, const QString &parentCode, const QString &nam
 TypeChange UpdateType(TdmMain &dm, const QString &code, const QString &name, const QString &remark);
 // Deletes the type and every type below it, all or none; refused for the root.
 TypeChange DeleteTypeWithChildren(TdmMain &dm, const QString &code);
+
+// The table the product dialog writes, for restoring a value of its history.
+const RecordTable &ProductRecords();
 
 } // namespace orvo::crm

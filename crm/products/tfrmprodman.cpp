@@ -76,6 +76,7 @@ Tfrmprodman::Tfrmprodman(const ScreenContext &context, QWidget *parent)
                                        {"refreshTypes", "刷新目录", &Tfrmprodman::refreshtree},
                                    }),
                 commandLayout());
+    setRecordHistory(ProductRecords(), QStringLiteral("1902005"), QStringLiteral("prodname"));
     buildTree();
     setLeftPanel(m_tree);
     connect(grid(), &QTableView::doubleClicked, this, &Tfrmprodman::btnpropClick);

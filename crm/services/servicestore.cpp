@@ -40,6 +40,11 @@ const RecordTable &services()
 
 } // namespace
 
+const RecordTable &ServiceRecords()
+{
+    return services();
+}
+
 void SetUpServiceList(TDataSet &list)
 {
     static const QList<std::pair<const char *, const char *>> labels{

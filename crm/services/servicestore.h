@@ -8,6 +8,7 @@ namespace orvo {
 class MessageSeam;
 class TDataSet;
 class TdmMain;
+struct RecordTable;
 } // namespace orvo
 
 namespace orvo::crm {
@@ -45,5 +46,8 @@ bool UpdateService(TdmMain &dm, MessageSeam &messages, const ServiceValues &valu
 
 // Deletes the record and logs "删除了服务信息:{subject}".
 bool DeleteService(TdmMain &dm, MessageSeam &messages, const QSqlRecord &service);
+
+// The table the service dialog writes, for restoring a value of its history.
+const RecordTable &ServiceRecords();
 
 } // namespace orvo::crm

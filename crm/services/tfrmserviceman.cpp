@@ -34,6 +34,7 @@ Tfrmserviceman::Tfrmserviceman(const ScreenContext &context, QWidget *parent)
                                        {"refresh", "刷新", &Tfrmserviceman::btnrefreshClick},
                                    }),
                 commandLayout());
+    setRecordHistory(ServiceRecords(), QStringLiteral("1906002"), QStringLiteral("subject"));
 }
 
 void Tfrmserviceman::btnnewClick()

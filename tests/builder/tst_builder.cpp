@@ -30,6 +30,7 @@ QString plainScript()
 {
     const QString engine = test::TestEngine() == Engine::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgres");
     return schemaText(engine + QStringLiteral("/orvo.sql")) + QLatin1Char('\n')
+           + schemaText(engine + QStringLiteral("/history.sql")) + QLatin1Char('\n')
            + schemaText(QStringLiteral("data/dictionaries.sql")) + QLatin1Char('\n')
            + schemaText(QStringLiteral("data/staff.sql"));
 }

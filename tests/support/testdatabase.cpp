@@ -20,11 +20,12 @@ QString env(const char *name, const QString &fallback = {})
     return value.isEmpty() ? fallback : value;
 }
 
-QString schemaFile(Engine engine)
+// The tables and routines, then the change history kept of them.
+QStringList schemaFiles(Engine engine)
 {
-    const QString dir = env("ORVO_SCHEMA_DIR", QStringLiteral(ORVO_SOURCE_DIR "/schema"));
-    return QDir(dir).filePath(engine == Engine::SQLite ? QStringLiteral("sqlite/orvo.sql")
-                                                       : QStringLiteral("postgres/orvo.sql"));
+    const QDir dir(env("ORVO_SCHEMA_DIR", QStringLiteral(ORVO_SOURCE_DIR "/schema")));
+    const QString folder = engine == Engine::SQLite ? QStringLiteral("sqlite/") : QStringLiteral("postgres/");
+    return {dir.filePath(folder + QStringLiteral("orvo.sql")), dir.filePath(folder + QStringLiteral("history.sql"))};
 }
 
 QString uniqueDatabaseName()
@@ -117,12 +118,14 @@ void TestDatabase::createPostgresDatabase()
 
 void TestDatabase::loadSchema()
 {
-    QFile file(schemaFile(m_params.engine));
-    if (!file.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("cannot read %1").arg(file.fileName()));
     Transaction transaction(*m_dm);
-    for (const QString &batch : builder::SplitBatches(QString::fromUtf8(file.readAll())))
-        m_dm->execBatch(batch);
+    for (const QString &name : schemaFiles(m_params.engine)) {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly))
+            throw DbError(QStringLiteral("cannot read %1").arg(file.fileName()));
+        for (const QString &batch : builder::SplitBatches(QString::fromUtf8(file.readAll())))
+            m_dm->execBatch(batch);
+    }
     transaction.commit();
 }
 
