@@ -151,9 +151,11 @@ QStringList PrintFontFamilies()
 {
     // Latin letters and digits first from a TrueType font: Qt's PDF writer
     // names the glyphs of the CJK fonts so that digits and letters set in them
-    // read back as nothing, while the page still looks right.
-    return {QStringLiteral("DejaVu Sans"),        QStringLiteral("Noto Sans CJK SC"),
-            QStringLiteral("Droid Sans Fallback"), QStringLiteral("Source Han Sans SC"),
+    // read back as nothing, while the page still looks right. Chinese from a
+    // TrueType font too: the CFF glyphs of Noto Sans CJK read back as the
+    // Kangxi radicals that share them (户 as ⼾).
+    return {QStringLiteral("DejaVu Sans"),        QStringLiteral("Droid Sans Fallback"),
+            QStringLiteral("Noto Sans CJK SC"),    QStringLiteral("Source Han Sans SC"),
             QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Microsoft YaHei"),
             QStringLiteral("SimSun")};
 }
