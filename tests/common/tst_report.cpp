@@ -216,10 +216,10 @@ private slots:
     void textLayerKeepsEveryCharacter()
     {
         TdmMain &dm = m_db->dm();
-        const QStringList specs{QStringLiteral("激光打印机XH-100型"), QStringLiteral("复印机KR-P3300DN（网络）"),
-                                QStringLiteral("管理软件V6.0版")};
-        for (int i = 0; i < specs.size(); ++i)
-            addCustomer(dm, QStringLiteral("00000000000%1").arg(i + 1), specs.at(i));
+        const QStringList modelNames{QStringLiteral("激光打印机XH-100型"), QStringLiteral("复印机KR-P3300DN（网络）"),
+                                     QStringLiteral("管理软件V6.0版")};
+        for (int i = 0; i < modelNames.size(); ++i)
+            addCustomer(dm, QStringLiteral("00000000000%1").arg(i + 1), modelNames.at(i));
         TDataSet customers(dm);
         customers.setCommandText(QStringLiteral("SELECT * FROM custerminfo ORDER BY idnum"));
         customers.open();
@@ -232,8 +232,8 @@ private slots:
         if (pages.isEmpty())
             QSKIP("pdftotext is not installed (apt-get install poppler-utils)");
         const QString text = squeezed(pages.join(QString()));
-        for (const QString &spec : specs)
-            QVERIFY2(text.contains(squeezed(spec)), qPrintable(text));
+        for (const QString &modelName : modelNames)
+            QVERIFY2(text.contains(squeezed(modelName)), qPrintable(text));
         for (const char *code : {"XH-100", "KR-P3300DN", "V6.0"})
             QVERIFY2(text.contains(QLatin1String(code)), code);
     }
