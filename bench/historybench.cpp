@@ -19,7 +19,7 @@
 #include "common/data/dmmain.h"
 #include "common/data/transaction.h"
 #include "common/frame/permissions.h"
-#include "common/frame/recordhistory.h"
+#include "common/kit/recordhistory.h"
 #include "common/ui/messageseam.h"
 #include "crm/customers/customerstore.h"
 #include "shared/history/historystore.h"

@@ -4,7 +4,7 @@
 #include "common/data/dataset.h"
 #include "common/frame/childscreen.h"
 #include "common/frame/screencommands.h"
-#include "common/frame/screencontext.h"
+#include "common/kit/screencontext.h"
 
 #include <QDateTime>
 #include <QTableView>

@@ -2,7 +2,7 @@
 
 #include "common/frame/tfrmchildtemp.h"
 #include "common/frame/screencommands.h"
-#include "common/frame/screencontext.h"
+#include "common/kit/screencontext.h"
 
 class QStandardItem;
 class QStandardItemModel;

@@ -4,6 +4,6 @@
 #include "common/grid/autofit.h"
 #include "common/grid/customsort.h"
 #include "common/grid/displayfields.h"
-#include "common/grid/execwithlog.h"
+#include "common/records/execwithlog.h"
 #include "common/grid/gridbinding.h"
 #include "common/grid/universalquery.h"

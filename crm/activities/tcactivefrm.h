@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/data/dataset.h"
-#include "common/frame/recorddialog.h"
+#include "common/kit/recorddialog.h"
 
 class QComboBox;
 class QLineEdit;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/data/dataset.h"
-#include "common/grid/masterdetailscreen.h"
+#include "common/kit/masterdetailscreen.h"
 
 #include <QSqlRecord>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/grid/flatlistscreen.h"
+#include "common/kit/flatlistscreen.h"
 
 namespace orvo::crm {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/data/dataset.h"
-#include "common/frame/recorddialog.h"
+#include "common/kit/recorddialog.h"
 #include "crm/customers/customerstore.h"
 
 #include <QSqlRecord>

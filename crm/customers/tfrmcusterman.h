@@ -4,7 +4,7 @@
 #include "common/frame/childscreen.h"
 #include "common/frame/navigator.h"
 #include "common/frame/permissions.h"
-#include "common/frame/recordhistory.h"
+#include "common/kit/recordhistory.h"
 #include "common/frame/screencommands.h"
 
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "common/data/dataset.h"
 #include "common/data/dmmain.h"
-#include "common/grid/execwithlog.h"
+#include "common/records/execwithlog.h"
 #include "common/records/recordnumbers.h"
 #include "common/records/saving.h"
 

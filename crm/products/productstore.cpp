@@ -4,7 +4,7 @@
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
 #include "common/data/transaction.h"
-#include "common/grid/execwithlog.h"
+#include "common/records/execwithlog.h"
 #include "common/records/recordnumbers.h"
 #include "common/records/saving.h"
 #include "common/ui/messageseam.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/frame/screencontext.h"
+#include "common/kit/screencontext.h"
 
 #include <QHash>
 #include <QWidget>

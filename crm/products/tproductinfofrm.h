@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/frame/recorddialog.h"
+#include "common/kit/recorddialog.h"
 
 class QLineEdit;
 class QPlainTextEdit;

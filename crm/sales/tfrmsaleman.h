@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/grid/masterdetailscreen.h"
+#include "common/kit/masterdetailscreen.h"
 #include "crm/sales/salestore.h"
 
 class QLabel;

@@ -2,7 +2,7 @@
 
 #include "common/data/dataset.h"
 #include "common/frame/screencommands.h"
-#include "common/frame/screencontext.h"
+#include "common/kit/screencontext.h"
 #include "common/frame/tfrmchildtemp.h"
 #include "shared/handbook/handbookstore.h"
 #include "shared/handbook/tfrmlinkman.h"

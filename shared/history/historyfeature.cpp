@@ -1,7 +1,7 @@
 #include "shared/history/historyfeature.h"
 
 #include "common/frame/navigator.h"
-#include "common/frame/recordhistory.h"
+#include "common/kit/recordhistory.h"
 #include "common/frame/tmainframe.h"
 #include "common/ui/messageseam.h"
 #include "shared/history/tfrmhistory.h"

@@ -4,7 +4,7 @@
 #include "common/data/dmmain.h"
 #include "common/data/transaction.h"
 #include "common/frame/permissions.h"
-#include "common/frame/recordhistory.h"
+#include "common/kit/recordhistory.h"
 #include "common/records/saving.h"
 #include "common/ui/messageseam.h"
 #include "common/util/helpers.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/frame/permissions.h"
-#include "common/frame/recordhistory.h"
+#include "common/kit/recordhistory.h"
 #include "shared/history/historystore.h"
 
 #include <QDialog>

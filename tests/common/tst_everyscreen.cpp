@@ -15,7 +15,7 @@
 #include "common/data/dataset.h"
 #include "common/data/dmmain.h"
 #include "common/frame/permissions.h"
-#include "common/frame/screencontext.h"
+#include "common/kit/screencontext.h"
 #include "common/report/reportpreview.h"
 #include "common/report/showreport.h"
 #include "common/settings/tfrmsysset.h"

@@ -4,7 +4,7 @@
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
 #include "common/data/organisation.h"
-#include "common/frame/recorddialog.h"
+#include "common/kit/recorddialog.h"
 #include "common/grid/masterdetailmodel.h"
 #include "common/widgets/datetimepair.h"
 #include "common/widgets/ellipsislineedit.h"

@@ -8,7 +8,7 @@
 #include "common/data/serverlogins.h"
 #include "common/data/transaction.h"
 #include "common/frame/navigator.h"
-#include "common/frame/recordhistory.h"
+#include "common/kit/recordhistory.h"
 #include "common/records/saving.h"
 #include "common/widgets/moneyedit.h"
 #include "crm/contracts/contractstore.h"

@@ -1,4 +1,4 @@
-#include "common/frame/recorddialog.h"
+#include "common/kit/recorddialog.h"
 
 #include "common/ui/messageseam.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/frame/childscreen.h"
 #include "common/frame/screencommands.h"
-#include "common/frame/screencontext.h"
+#include "common/kit/screencontext.h"
 #include "common/frame/tmainframe.h"
 
 #include <QHash>

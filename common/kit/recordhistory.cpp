@@ -1,4 +1,4 @@
-#include "common/frame/recordhistory.h"
+#include "common/kit/recordhistory.h"
 
 #include "common/data/dataset.h"
 #include "common/frame/navigator.h"

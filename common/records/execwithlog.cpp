@@ -1,4 +1,4 @@
-#include "common/grid/execwithlog.h"
+#include "common/records/execwithlog.h"
 
 #include "common/data/dataset.h"
 #include "common/data/dberror.h"

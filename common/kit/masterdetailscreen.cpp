@@ -1,4 +1,4 @@
-#include "common/grid/masterdetailscreen.h"
+#include "common/kit/masterdetailscreen.h"
 
 #include "common/grid/masterdetailmodel.h"
 #include "common/grid/mastertree.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/data/dataset.h"
-#include "common/frame/listscreen.h"
+#include "common/kit/listscreen.h"
 #include "common/frame/rowguard.h"
 
 #include <QSqlRecord>

@@ -1,4 +1,4 @@
-#include "common/frame/listscreen.h"
+#include "common/kit/listscreen.h"
 
 #include "common/frame/navigator.h"
 

@@ -1,8 +1,8 @@
-#include "common/grid/flatlistscreen.h"
+#include "common/kit/flatlistscreen.h"
 
 #include "common/data/dberror.h"
 #include "common/frame/navigator.h"
-#include "common/frame/recordhistory.h"
+#include "common/kit/recordhistory.h"
 #include "common/records/saving.h"
 #include "common/grid/gridtools.h"
 #include "common/ui/messageseam.h"
