@@ -62,11 +62,13 @@ void FitCustomerColumns(QTreeView &grid, const TDataSet &list)
     grid.setColumnHidden(list.fieldIndex(QStringLiteral("sq")), true);
     const QFontMetrics metrics = grid.fontMetrics();
     grid.setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("000000000000")) + 40);
-    // The name as wide as the rows on screen need, from ten characters up to
+    // The name as wide as its first rows need, from ten characters up to
     // twenty: a full company name is rarely shorter than ten.
     const int shortest = metrics.horizontalAdvance(QStringLiteral("南京华联商贸有限公司")) + 16;
     const int longest = metrics.horizontalAdvance(QString(20, QChar(0x56FD))) + 16;
-    grid.header()->setResizeContentsPrecision(0);
+    // The first rows, not the visible area: the grid is fitted before it is
+    // first shown, when no row is visible yet.
+    grid.header()->setResizeContentsPrecision(40);
     grid.resizeColumnToContents(1);
     grid.setColumnWidth(1, std::clamp(grid.columnWidth(1) + 16, shortest, longest));
 }
