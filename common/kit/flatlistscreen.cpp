@@ -89,17 +89,10 @@ void FlatListScreen::setRecordHistory(const RecordTable &table, const QString &m
         if (!RequireCurrentRow(m_dstgrid, m_context.messages, ModifyGuard))
             return request;
         const QString key = m_dstgrid.value(table.keyColumn).toString();
-        request = RecordHistoryRequest{{table.table}, key, key};
+        request = RecordHistoryOf(table, key, modifyCode, [this, key] { rereadKeeping(key); });
         if (!titleField.isEmpty())
             request->title = QStringLiteral("%1 %2").arg(key, m_dstgrid.value(titleField).toString());
         TakeListLayout(m_dstgrid, *request);
-        request->modifyCode = modifyCode;
-        request->keyColumn = table.keyColumn;
-        request->restorableColumns = table.editedColumns;
-        request->failureText = table.updateFailed;
-        request->goneText = table.updateFailed;
-        request->logText = table.updateLog;
-        request->restored = [this, key] { rereadKeeping(key); };
         return request;
     });
 }

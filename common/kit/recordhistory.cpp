@@ -2,6 +2,8 @@
 
 #include "common/data/dataset.h"
 #include "common/frame/navigator.h"
+#include "common/grid/masterdetailmodel.h"
+#include "common/records/saving.h"
 
 #include <QAction>
 #include <QMenu>
@@ -15,6 +17,27 @@ void TakeListLayout(const TDataSet &list, RecordHistoryRequest &request)
         if (field.format != FieldFormat::Plain)
             request.formats.insert(field.name, field.format);
     }
+}
+
+void TakeDetailLayout(const DetailRows &rows, RecordHistoryRequest &request)
+{
+    for (qsizetype i = 0; i < rows.columns.size() && i < rows.labels.size(); ++i)
+        request.headings.insert(rows.columns.at(i), rows.labels.at(i));
+    request.formats.insert(rows.formats);
+}
+
+RecordHistoryRequest RecordHistoryOf(const RecordTable &table, const QString &key, const QString &modifyCode,
+                                     std::function<void()> restored)
+{
+    RecordHistoryRequest request{{table.table}, key, key};
+    request.modifyCode = modifyCode;
+    request.keyColumn = table.keyColumn;
+    request.restorableColumns = table.editedColumns;
+    request.failureText = table.updateFailed;
+    request.goneText = table.updateFailed;
+    request.logText = table.updateLog;
+    request.restored = std::move(restored);
+    return request;
 }
 
 QAction *AddRecordHistoryItem(QMenu *popup, const Navigator *navigator,

@@ -17,6 +17,8 @@ namespace orvo {
 
 class Navigator;
 class TDataSet;
+struct DetailRows;
+struct RecordTable;
 
 // "修改历史" of one record, asked by a list screen and answered by the history
 // feature through the navigator, so that no screen needs to know it.
@@ -43,8 +45,14 @@ struct RecordHistoryRequest
     std::function<void()> restored = {};
 };
 
-// The headings and formats of a list's fields.
+// The headings and formats of a list's fields, and of a two-level list's detail rows.
 void TakeListLayout(const TDataSet &list, RecordHistoryRequest &request);
+void TakeDetailLayout(const DetailRows &rows, RecordHistoryRequest &request);
+
+// The request of the row `key` of `table`, a value restored through the
+// table's own modify path (its columns, code and texts); `restored` after it.
+RecordHistoryRequest RecordHistoryOf(const RecordTable &table, const QString &key, const QString &modifyCode,
+                                     std::function<void()> restored);
 
 // Adds "修改历史" at the end of a list's popup; `current` gives the request
 // of the current row, or none after it has told the user why not. The item

@@ -39,6 +39,16 @@ DetailRows ActivityRows()
     return rows;
 }
 
+RecordTable ActivityRecords()
+{
+    RecordTable activities;
+    activities.table = QStringLiteral("cactive");
+    activities.editedColumns = EditedColumns;
+    activities.updateFailed = ActivitySaveFailedText();
+    activities.updateLog = QStringLiteral("修改客户活动信息");
+    return activities;
+}
+
 QString ActivitySaveFailedText()
 {
     return QStringLiteral("写入数据出错，请呆会再使！");
@@ -62,7 +72,7 @@ bool UpdateActivity(TdmMain &dm, MessageSeam &messages, const ActivityValues &va
     return ChangeRowIfUnchangedWithLog(
         dm, messages,
         {QStringLiteral("cactive"), QStringLiteral("idnum"), values.idnum, EditedColumns, editedValues(dm, values), asRead},
-        failed, failed, QStringLiteral("修改客户活动信息"));
+        failed, failed, ActivityRecords().updateLog);
 }
 
 bool DeleteActivity(TdmMain &dm, MessageSeam &messages, const QSqlRecord &activity)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/grid/masterdetailmodel.h"
+#include "common/records/saving.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -31,6 +32,10 @@ struct ActivityValues
 
 // The activities under each customer of the activity screen.
 DetailRows ActivityRows();
+
+// The activity as the activity dialog writes it (the modify path a value of
+// its history is restored through).
+RecordTable ActivityRecords();
 
 // What the user reads when an activity cannot be written.
 QString ActivitySaveFailedText();

@@ -64,6 +64,7 @@ void Tfrmactionman::buildCommands()
                                        {"toLinkers", "转到客户联系人", &Tfrmactionman::btntolinkerClick},
                                    }),
                 commandLayout());
+    AddRecordHistoryItem(popup(), m_context.navigator, [this] { return focusedHistory(); });
 }
 
 void Tfrmactionman::FormCreate()
@@ -91,6 +92,29 @@ void Tfrmactionman::showOnlyCustomer(const QString &idnum)
 std::optional<QSqlRecord> Tfrmactionman::focusedActivity() const
 {
     return m_model->detailAt(m_grid->currentIndex());
+}
+
+std::optional<RecordHistoryRequest> Tfrmactionman::focusedHistory()
+{
+    std::optional<RecordHistoryRequest> request;
+    if (!RequireCurrentRow(m_dstgrid, m_context.messages, CustomerGuard))
+        return request;
+    if (const std::optional<QSqlRecord> activity = focusedActivity()) {
+        const QString number = activity->value(QStringLiteral("idnum")).toString();
+        const QString customer = activity->value(QStringLiteral("cidnum")).toString();
+        request = RecordHistoryOf(ActivityRecords(), number, QStringLiteral("1904002"),
+                                  [this, customer, number] { rereadActivities(customer, number); });
+        request->title = QStringLiteral("%1 %2").arg(number, activity->value(QStringLiteral("subject")).toString());
+        TakeDetailLayout(ActivityRows(), *request);
+        return request;
+    }
+    // A customer row: the customer's own changes, read only (restored on the customer screen).
+    const QString customer = m_dstgrid.value(QStringLiteral("idnum")).toString();
+    request = RecordHistoryRequest{{QStringLiteral("custerminfo"), QStringLiteral("countinfo")},
+                                   customer,
+                                   QStringLiteral("%1 %2").arg(customer, m_dstgrid.value(QStringLiteral("custerm")).toString())};
+    TakeListLayout(m_dstgrid, *request);
+    return request;
 }
 
 void Tfrmactionman::rereadActivities(const QString &customer, const QVariant &activity)

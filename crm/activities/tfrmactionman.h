@@ -2,6 +2,7 @@
 
 #include "common/data/dataset.h"
 #include "common/kit/masterdetailscreen.h"
+#include "common/kit/recordhistory.h"
 
 #include <QSqlRecord>
 
@@ -38,6 +39,8 @@ private:
     void openCustomers(const QString &statement, const QVariantList &params = {});
     // The activity row the cursor is on; none on a customer row.
     std::optional<QSqlRecord> focusedActivity() const;
+    // "修改历史" of the focused activity, or of the customer on a customer row.
+    std::optional<RecordHistoryRequest> focusedHistory();
     // After a save: the details read again, the saved activity (if any) current.
     void rereadActivities(const QString &customer, const QVariant &activity = {});
 

@@ -166,6 +166,17 @@ bool UpdateSale(TdmMain &dm, MessageSeam &messages, const SaleHeader &header, co
     return ChangeRowIfUnchangedWithLog(dm, messages, edit, SaleSaveFailedText(), SaleSaveFailedText(), {});
 }
 
+RecordTable SaleRecords()
+{
+    RecordTable headers;
+    headers.table = QStringLiteral("saleinfo");
+    headers.editedColumns = HeaderColumns;
+    headers.editedColumns.removeOne(QStringLiteral("allm"));
+    headers.updateFailed = SaleSaveFailedText();
+    // No log text: saved without a log row, as the dialog saves.
+    return headers;
+}
+
 QList<SaleLine> ReadSaleLines(TdmMain &dm, const QString &idnum)
 {
     QSqlQuery rows = dm.exec(QStringLiteral("SELECT prodname, prodtype, price, num, zh FROM saleinfodetail "

@@ -2,6 +2,7 @@
 
 #include "common/data/money.h"
 #include "common/grid/masterdetailmodel.h"
+#include "common/records/saving.h"
 
 #include <QDate>
 #include <QList>
@@ -67,6 +68,10 @@ QString ExpectedSaleNo(TdmMain &dm, const QDate &today = QDate::currentDate());
 
 // What the user reads when a document cannot be stored.
 QString SaleSaveFailedText();
+
+// The document's header as the sales dialog writes it, the columns a value of
+// its history may be restored into: not the total, which its lines make.
+RecordTable SaleRecords();
 
 // A new document: the number is taken from `today` inside the transaction
 // that writes the header and its lines (once more on a key conflict), and

@@ -82,6 +82,7 @@ void Tfrmsaleman::buildCommands()
                                        {"toContracts", "转到合同管理", &Tfrmsaleman::btntocontractClick},
                                    }),
                 commandLayout());
+    AddRecordHistoryItem(popup(), m_context.navigator, [this] { return documentHistory(); });
 }
 
 void Tfrmsaleman::FormCreate()
@@ -144,6 +145,20 @@ void Tfrmsaleman::rereadKeeping(const QVariant &idnum)
         m_dstgrid.open();
         m_model->reloadDetails();
     }, idnum.isValid() ? QVariantList{idnum} : QVariantList{});
+}
+
+std::optional<RecordHistoryRequest> Tfrmsaleman::documentHistory()
+{
+    std::optional<RecordHistoryRequest> request;
+    if (!RequireCurrentRow(m_dstgrid, m_context.messages, ModifyGuard))
+        return request;
+    const QString number = m_dstgrid.value(QStringLiteral("idnum")).toString();
+    request = RecordHistoryOf(SaleRecords(), number, QStringLiteral("1908002"), [this, number] { rereadKeeping(number); });
+    request->tables << QStringLiteral("saleinfodetail");
+    request->title = QStringLiteral("%1 %2").arg(number, m_dstgrid.value(QStringLiteral("subject")).toString());
+    TakeListLayout(m_dstgrid, *request);
+    TakeDetailLayout(SaleLineRows(m_context.dm), *request);
+    return request;
 }
 
 void Tfrmsaleman::btnrefreshClick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/kit/masterdetailscreen.h"
+#include "common/kit/recordhistory.h"
 #include "crm/sales/salestore.h"
 
 class QLabel;
@@ -44,6 +45,8 @@ private:
     void buildCommands();
     void listDocuments(SaleFilter filter);
     void rereadKeeping(const QVariant &idnum = {});
+    // "修改历史" of the current document and its lines.
+    std::optional<RecordHistoryRequest> documentHistory();
     void headersOpened();
     void fitColumnsSoon();
     QString currentNumber();

@@ -13,7 +13,9 @@
 #include "common/widgets/moneyedit.h"
 #include "crm/contracts/contractstore.h"
 #include "crm/contracts/tcontractinfofrm.h"
+#include "crm/activities/tfrmactionman.h"
 #include "crm/contracts/tfrmcontractman.h"
+#include "crm/sales/tfrmsaleman.h"
 #include "shared/history/historystore.h"
 #include "shared/history/tfrmhistory.h"
 #include "shared/history/tfrmhistorybrowser.h"
@@ -29,6 +31,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QTreeView>
 #include <QTreeWidget>
 
 using namespace orvo;
@@ -252,6 +255,55 @@ private slots:
         QCOMPARE(entries.first().login, Clerk);
         // The dialog shows the restore as the newest change.
         QCOMPARE(dialog.tree()->topLevelItem(0)->child(0)->text(3), QStringLiteral("年度供货"));
+    }
+
+    // The two-level screens ask for the record the cursor is on: an activity
+    // (or, on a customer row, the customer, read only), a sales document with
+    // its lines, restorable except its total, which the lines make.
+    void twoLevelScreensAskForTheFocusedRecord()
+    {
+        TdmMain &dm = m_db->dm();
+        dm.exec(QStringLiteral("INSERT INTO custerminfo (idnum, custerm) VALUES ('000000000001', '华联商贸')"));
+        dm.exec(QStringLiteral("INSERT INTO cactive (idnum, cidnum, subject) VALUES ('A1', '000000000001', '拜访')"));
+        dm.exec(QStringLiteral("INSERT INTO saleinfo (idnum, subject, custerm, sucess) VALUES ('S1', '办公电脑', '华联商贸', 0)"));
+        Navigator navigator;
+        std::optional<RecordHistoryRequest> asked;
+        navigator.registerJump(Jumps::RecordHistory,
+                               [&asked](const QVariant &argument) { asked = argument.value<RecordHistoryRequest>(); });
+        const ScreenContext context{dm, m_messages, Permissions::Granting(QStringLiteral("sa"), {}), &navigator};
+        const auto askHistory = [&asked](const ListScreen &screen) {
+            asked.reset();
+            QAction *item = screen.popup()->findChild<QAction *>(QStringLiteral("history"));
+            QVERIFY(item && item->isEnabled());
+            item->trigger();
+            QVERIFY(asked);
+        };
+
+        Tfrmactionman activities(context);
+        activities.FormCreate();
+        activities.grid()->setCurrentIndex(activities.gridModel()->index(0, 0));
+        askHistory(activities);
+        QCOMPARE(asked->tables.first(), QStringLiteral("custerminfo"));
+        QCOMPARE(asked->key, QStringLiteral("000000000001"));
+        QVERIFY(asked->modifyCode.isEmpty());
+        const QModelIndex customer = activities.gridModel()->index(0, 0);
+        activities.grid()->expand(customer);
+        activities.grid()->setCurrentIndex(activities.gridModel()->index(1, 0, customer));
+        askHistory(activities);
+        QCOMPARE(asked->tables, QStringList{QStringLiteral("cactive")});
+        QCOMPARE(asked->key, QStringLiteral("A1"));
+        QCOMPARE(asked->modifyCode, QStringLiteral("1904002"));
+        QCOMPARE(asked->headings.value(QStringLiteral("subject")), QStringLiteral("活动主题"));
+
+        Tfrmsaleman sales(context);
+        sales.FormCreate();
+        sales.grid()->setCurrentIndex(sales.gridModel()->index(0, 0));
+        askHistory(sales);
+        QCOMPARE(asked->tables, (QStringList{QStringLiteral("saleinfo"), QStringLiteral("saleinfodetail")}));
+        QCOMPARE(asked->key, QStringLiteral("S1"));
+        QCOMPARE(asked->modifyCode, QStringLiteral("1908002"));
+        QVERIFY(asked->restorableColumns.contains(QStringLiteral("subject")));
+        QVERIFY(!asked->restorableColumns.contains(QStringLiteral("allm")));
     }
 
     // Without the modify code nothing is restored: the client refuses, and on
