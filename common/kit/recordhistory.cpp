@@ -19,11 +19,31 @@ void TakeListLayout(const TDataSet &list, RecordHistoryRequest &request)
     }
 }
 
+namespace {
+
+QString qualified(const RecordHistoryRequest &request, const QString &table, const QString &column)
+{
+    return table == request.tables.value(0) ? column : table + QLatin1Char('.') + column;
+}
+
+} // namespace
+
+QString RecordHistoryRequest::headingOf(const QString &table, const QString &column) const
+{
+    return headings.value(qualified(*this, table, column), column);
+}
+
+FieldFormat RecordHistoryRequest::formatOf(const QString &table, const QString &column) const
+{
+    return formats.value(qualified(*this, table, column), FieldFormat::Plain);
+}
+
 void TakeDetailLayout(const DetailRows &rows, RecordHistoryRequest &request)
 {
     for (qsizetype i = 0; i < rows.columns.size() && i < rows.labels.size(); ++i)
-        request.headings.insert(rows.columns.at(i), rows.labels.at(i));
-    request.formats.insert(rows.formats);
+        request.headings.insert(qualified(request, rows.table, rows.columns.at(i)), rows.labels.at(i));
+    for (auto format = rows.formats.cbegin(); format != rows.formats.cend(); ++format)
+        request.formats.insert(qualified(request, rows.table, format.key()), format.value());
 }
 
 RecordHistoryRequest RecordHistoryOf(const RecordTable &table, const QString &key, const QString &modifyCode,

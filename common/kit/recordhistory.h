@@ -29,7 +29,8 @@ struct RecordHistoryRequest
     QStringList tables;
     QString key;
     QString title; // what the dialog calls the record
-    // The list's headings and formats, so values read as in the grid.
+    // The list's headings and formats, so values read as in the grid; those
+    // of the other tables under "table.column".
     QHash<QString, QString> headings = {};
     QHash<QString, FieldFormat> formats = {};
 
@@ -43,6 +44,10 @@ struct RecordHistoryRequest
     QString logText = {};
     // After a restore: the screen reads its list again.
     std::function<void()> restored = {};
+
+    // A column's heading and format; the column's own name where the list has none.
+    QString headingOf(const QString &table, const QString &column) const;
+    FieldFormat formatOf(const QString &table, const QString &column) const;
 };
 
 // The headings and formats of a list's fields, and of a two-level list's detail rows.

@@ -68,11 +68,6 @@ void TfrmHistory::reread()
     fill(GroupByUnit(m_entries));
 }
 
-QString TfrmHistory::heading(const QString &field) const
-{
-    return m_request.headings.value(field, field);
-}
-
 void TfrmHistory::fill(const QList<HistoryUnit> &units)
 {
     m_tree->clear();
@@ -88,11 +83,8 @@ void TfrmHistory::fill(const QList<HistoryUnit> &units)
             if (!what.contains(kind))
                 what << kind;
             auto *line = new QTreeWidgetItem(save);
-            const FieldFormat format = entry.table == m_request.tables.value(0)
-                                           ? m_request.formats.value(entry.field, FieldFormat::Plain)
-                                           : FieldFormat::Plain;
-            // The list's headings are its own table's; other tables show their column names.
-            line->setText(0, entry.table == m_request.tables.value(0) ? heading(entry.field) : entry.field);
+            const FieldFormat format = m_request.formatOf(entry.table, entry.field);
+            line->setText(0, m_request.headingOf(entry.table, entry.field));
             line->setText(2, entry.op == QLatin1String("I") ? QString() : ValueText(entry.oldValue, format));
             line->setText(3, entry.op == QLatin1String("D") ? QString() : ValueText(entry.newValue, format));
             line->setToolTip(2, line->text(2));
@@ -131,9 +123,9 @@ void TfrmHistory::btnrestoreClick()
         return;
     }
     const HistoryEntry chosen = *entry;
-    const FieldFormat format = m_request.formats.value(chosen.field, FieldFormat::Plain);
+    const FieldFormat format = m_request.formatOf(chosen.table, chosen.field);
     if (!m_messages.AskConfirm(QStringLiteral("确认要把“%1”恢复为“%2”吗？")
-                                   .arg(heading(chosen.field), ValueText(chosen.oldValue, format))))
+                                   .arg(m_request.headingOf(chosen.table, chosen.field), ValueText(chosen.oldValue, format))))
         return;
     if (!RestoreValue(m_dm, m_messages, m_permissions, m_request, chosen))
         return;

@@ -40,7 +40,6 @@ public slots:
 private:
     void fill(const QList<HistoryUnit> &units);
     void gate();
-    QString heading(const QString &field) const;
 
     TdmMain &m_dm;
     MessageSeam &m_messages;

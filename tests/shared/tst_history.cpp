@@ -304,6 +304,11 @@ private slots:
         QCOMPARE(asked->modifyCode, QStringLiteral("1908002"));
         QVERIFY(asked->restorableColumns.contains(QStringLiteral("subject")));
         QVERIFY(!asked->restorableColumns.contains(QStringLiteral("allm")));
+        // The lines read with their own headings and formats, not the header's.
+        QCOMPARE(asked->headingOf(QStringLiteral("saleinfo"), QStringLiteral("subject")), QStringLiteral("销售主题"));
+        QCOMPARE(asked->headingOf(QStringLiteral("saleinfodetail"), QStringLiteral("prodname")), QStringLiteral("产品名称"));
+        QCOMPARE(asked->formatOf(QStringLiteral("saleinfodetail"), QStringLiteral("price")), FieldFormat::Money);
+        QCOMPARE(asked->headingOf(QStringLiteral("saleinfodetail"), QStringLiteral("idnum")), QStringLiteral("idnum"));
     }
 
     // Without the modify code nothing is restored: the client refuses, and on
