@@ -162,6 +162,22 @@ TypeChange InsertType(TdmMain &dm, const QString &parentCode, const QString &nam
     return {false, WriteFailed, {}};
 }
 
+RecordTable ProductTypeRecords()
+{
+    RecordTable types;
+    types.table = QStringLiteral("prodtype");
+    types.editedColumns = {QStringLiteral("typename"), QStringLiteral("bz")};
+    types.updateFailed = WriteFailed;
+    return types;
+}
+
+QHash<QString, QString> ProductTypeCaptions()
+{
+    return {{QStringLiteral("idnum"), QStringLiteral("目录编号")},
+            {QStringLiteral("typename"), QStringLiteral("目录名称")},
+            {QStringLiteral("bz"), QStringLiteral("备注信息")}};
+}
+
 TypeChange UpdateType(TdmMain &dm, const QString &code, const QString &name, const QString &remark)
 {
     try {

@@ -3,6 +3,7 @@
 #include "common/data/codetree.h"
 #include "common/data/money.h"
 
+#include <QHash>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -70,6 +71,10 @@ TypeChange NextTypeCode(TdmMain &dm, const QString &parentCode);
 // transaction (another workstation's type meanwhile moves it on).
 TypeChange InsertType(TdmMain &dm, const QString &parentCode, const QString &name, const QString &remark);
 TypeChange UpdateType(TdmMain &dm, const QString &code, const QString &name, const QString &remark);
+// A product type as its dialog writes it (the path a value of its history is
+// restored through), with the dialog's captions.
+RecordTable ProductTypeRecords();
+QHash<QString, QString> ProductTypeCaptions();
 // Deletes the type and every type below it, all or none; refused for the root.
 TypeChange DeleteTypeWithChildren(TdmMain &dm, const QString &code);
 

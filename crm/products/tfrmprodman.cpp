@@ -8,6 +8,7 @@
 #include "common/ui/filechooser.h"
 #include "common/ui/messageseam.h"
 #include "common/widgets/imagefield.h"
+#include "common/records/saving.h"
 #include "crm/products/productstore.h"
 #include "crm/products/producttypetree.h"
 #include "crm/products/tfrmprodprop.h"
@@ -98,6 +99,7 @@ void Tfrmprodman::buildTree()
         else
             m_treePopup->addAction(commandAction(QString::fromLatin1(id)));
     }
+    AddRecordHistoryItem(m_treePopup, context().navigator, [this] { return typeHistory(); });
     connect(m_tree, &QTreeView::customContextMenuRequested, this,
             [this](const QPoint &at) { m_treePopup->popup(m_tree->viewport()->mapToGlobal(at)); });
     connect(m_tree, &ProductTypeTree::productsChosen, this,
@@ -267,17 +269,37 @@ void Tfrmprodman::btnnewtypeClick()
         context().messages.ShowMessage(stored.message);
 }
 
-void Tfrmprodman::btnmodtypeClick()
+std::optional<QString> Tfrmprodman::typeToModify()
 {
     if (!m_tree->currentIndex().isValid()) {
         context().messages.ShowMessage(QStringLiteral("没有选择需要修改的目录，请选择！"));
-        return;
+        return std::nullopt;
     }
     if (m_tree->selectedLevel() == 0) {
         context().messages.ShowMessage(QStringLiteral("不能修改根目录，请重新选择！"));
-        return;
+        return std::nullopt;
     }
-    const QString code = m_tree->selectedCode();
+    return m_tree->selectedCode();
+}
+
+std::optional<RecordHistoryRequest> Tfrmprodman::typeHistory()
+{
+    std::optional<RecordHistoryRequest> request;
+    const std::optional<QString> code = typeToModify();
+    if (!code)
+        return request;
+    request = RecordHistoryOf(ProductTypeRecords(), *code, QStringLiteral("1902002"), [this] { refreshtree(); });
+    request->title = QStringLiteral("%1 %2").arg(*code, m_tree->currentIndex().data().toString());
+    request->headings = ProductTypeCaptions();
+    return request;
+}
+
+void Tfrmprodman::btnmodtypeClick()
+{
+    const std::optional<QString> chosen = typeToModify();
+    if (!chosen)
+        return;
+    const QString code = *chosen;
     QString name;
     QString remark;
     try {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "common/kit/flatlistscreen.h"
+#include "common/kit/recordhistory.h"
 #include "crm/products/tfrmprodprop.h"
 
 #include <QPointer>
+
+#include <optional>
 
 class QTreeView;
 
@@ -45,6 +48,9 @@ public slots:
 
 private:
     void buildTree();
+    // The type the cursor is on, or none after saying why it cannot be modified.
+    std::optional<QString> typeToModify();
+    std::optional<RecordHistoryRequest> typeHistory();
     QMap<QString, QVariant> reportVariables() const;
     void readHeaders();
 

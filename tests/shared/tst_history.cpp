@@ -15,6 +15,7 @@
 #include "crm/contracts/tcontractinfofrm.h"
 #include "crm/activities/tfrmactionman.h"
 #include "crm/contracts/tfrmcontractman.h"
+#include "crm/products/tfrmprodman.h"
 #include "crm/sales/tfrmsaleman.h"
 #include "shared/history/historystore.h"
 #include "shared/history/tfrmhistory.h"
@@ -257,10 +258,11 @@ private slots:
         QCOMPARE(dialog.tree()->topLevelItem(0)->child(0)->text(3), QStringLiteral("年度供货"));
     }
 
-    // The two-level screens ask for the record the cursor is on: an activity
-    // (or, on a customer row, the customer, read only), a sales document with
-    // its lines, restorable except its total, which the lines make.
-    void twoLevelScreensAskForTheFocusedRecord()
+    // The two-level screens and the product-type tree ask for the record the
+    // cursor is on: an activity (or, on a customer row, the customer, read
+    // only), a sales document with its lines, restorable except its total,
+    // which the lines make, a product type.
+    void treeAndTwoLevelScreensAskForTheFocusedRecord()
     {
         TdmMain &dm = m_db->dm();
         dm.exec(QStringLiteral("INSERT INTO custerminfo (idnum, custerm) VALUES ('000000000001', '华联商贸')"));
@@ -309,6 +311,26 @@ private slots:
         QCOMPARE(asked->headingOf(QStringLiteral("saleinfodetail"), QStringLiteral("prodname")), QStringLiteral("产品名称"));
         QCOMPARE(asked->formatOf(QStringLiteral("saleinfodetail"), QStringLiteral("price")), FieldFormat::Money);
         QCOMPARE(asked->headingOf(QStringLiteral("saleinfodetail"), QStringLiteral("idnum")), QStringLiteral("idnum"));
+
+        // A product type, from the type tree's own popup.
+        dm.exec(QStringLiteral("INSERT INTO prodtype (idnum, typename) VALUES ('001', '打印机')"));
+        Tfrmprodman products(context);
+        products.FormCreate();
+        const QModelIndex root = products.tree()->model()->index(0, 0);
+        products.tree()->setCurrentIndex(products.tree()->model()->index(0, 0, root));
+        asked.reset();
+        QAction *typeItem = nullptr;
+        for (QMenu *menu : products.findChildren<QMenu *>()) {
+            if (menu != products.popup() && menu->findChild<QAction *>(QStringLiteral("history")))
+                typeItem = menu->findChild<QAction *>(QStringLiteral("history"));
+        }
+        QVERIFY(typeItem);
+        typeItem->trigger();
+        QVERIFY(asked);
+        QCOMPARE(asked->tables, QStringList{QStringLiteral("prodtype")});
+        QCOMPARE(asked->key, QStringLiteral("001"));
+        QCOMPARE(asked->modifyCode, QStringLiteral("1902002"));
+        QCOMPARE(asked->headingOf(QStringLiteral("prodtype"), QStringLiteral("typename")), QStringLiteral("目录名称"));
     }
 
     // Without the modify code nothing is restored: the client refuses, and on
