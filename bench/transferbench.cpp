@@ -5,7 +5,10 @@
 //   orvo_bench_transfer --server TARGET [--os-auth] --export FILE
 //       writes the customer list (every customer, the list's headings and
 //       key order) to FILE (.xlsx or .csv) as "导出…" does and prints
-//       "rows=N ms=T peak_kb=M" (the process's peak resident memory).
+//       "rows=N ms=T peak_kb=M" (the process's peak resident memory);
+//   orvo_bench_transfer --server TARGET [--os-auth] --shot PNG --file FILE
+//       shows the customer import on FILE after its dry run at 1280 x 800
+//       (on the display the process is given) and saves a picture of it.
 // Without --os-auth the lines "login=..." and "password=..." are read from
 // standard input.
 #include "bench/benchconnection.h"
@@ -14,6 +17,14 @@
 #include "common/data/dmmain.h"
 #include "common/grid/customerlist.h"
 #include "common/transfer/gridexport.h"
+#include "common/frame/permissions.h"
+#include "common/ui/messageseam.h"
+#include "crm/customers/tfrmcustomerimport.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -82,17 +93,35 @@ int exportList(TdmMain &dm, const QString &path)
     return 1;
 }
 
+// The wizard as a user sees it after "试导入", the whole screen grabbed.
+int shot(TdmMain &dm, const QString &png, const QString &file)
+{
+    WidgetMessageSeam messages;
+    const Permissions everything = Permissions::Granting(QStringLiteral("sa"), {});
+    crm::TfrmCustomerImport wizard(dm, messages, everything);
+    wizard.resize(1000, 640);
+    wizard.show();
+    wizard.openFile(file);
+    wizard.btnDryRun()->click();
+    QTimer::singleShot(800, &wizard, [&] {
+        const QPixmap screen = wizard.screen()->grabWindow(0);
+        screen.save(png);
+        wizard.close();
+    });
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const QString csv = bench::OptionValue(arguments, QStringLiteral("--make-csv"));
     if (!csv.isEmpty())
         return makeCsv(csv, bench::OptionValue(arguments, QStringLiteral("--rows"), QStringLiteral("10000")).toInt());
     const QString exported = bench::OptionValue(arguments, QStringLiteral("--export"));
-    if (exported.isEmpty())
+    if (exported.isEmpty() && !arguments.contains(QStringLiteral("--shot")))
         return usage();
     const bench::BenchTarget target = bench::ReadBenchTarget(arguments);
     if (!target.error.isEmpty()) {
@@ -106,5 +135,8 @@ int main(int argc, char *argv[])
         bench::Say(error.serverText());
         return 1;
     }
+    const QString png = bench::OptionValue(arguments, QStringLiteral("--shot"));
+    if (!png.isEmpty())
+        return shot(dm, png, bench::OptionValue(arguments, QStringLiteral("--file")));
     return exportList(dm, exported);
 }

@@ -13,7 +13,7 @@ bool DecodesAsUtf8(const QByteArray &bytes)
     QStringDecoder probe(QStringDecoder::Utf8);
     // A character cut at the end of the piece is no fault: leave the last three bytes out.
     const QByteArray whole = bytes.size() == PieceBytes ? bytes.left(bytes.size() - 3) : bytes;
-    (void)probe.decode(whole);
+    const QString decoded = probe.decode(whole); // decoding happens only when the text is taken
     return !probe.hasError();
 }
 

@@ -227,13 +227,32 @@ Stored ReadStored(TdmMain &dm, MatchKey key, const QStringList &customerColumns,
     return stored;
 }
 
-// The mapped fields of one part whose given values differ from the stored row.
-QStringList Differences(const PlannedRow &row, bool linkerPart, const QSqlRecord &stored, QHash<QString, QVariant> &before)
+// The column a match key reads.
+QString KeyColumn(MatchKey key)
+{
+    switch (key) {
+    case MatchKey::Number:
+        return QStringLiteral("idnum");
+    case MatchKey::Name:
+        return QStringLiteral("custerm");
+    case MatchKey::Phone:
+        return QStringLiteral("tel");
+    case MatchKey::Email:
+        return QStringLiteral("email");
+    }
+    return {};
+}
+
+// The mapped fields of one part whose given values differ from the stored
+// row. The field the row was matched by is no change: "华星有限责任公司"
+// found "华星有限公司" and leaves its name as stored.
+QStringList Differences(const PlannedRow &row, bool linkerPart, const QSqlRecord &stored, MatchKey key,
+                        QHash<QString, QVariant> &before)
 {
     QStringList changed;
     for (auto value = row.values.cbegin(); value != row.values.cend(); ++value) {
         if (IsLinkerField(value.key()) != linkerPart || value.key() == QLatin1String("idnum")
-            || value.key() == QLatin1String("linker.personname"))
+            || value.key() == QLatin1String("linker.personname") || (!linkerPart && value.key() == KeyColumn(key)))
             continue;
         const QString column = linkerPart ? LinkerColumn(value.key()) : value.key();
         if (!SameImportValue(stored.value(column), ImportValueText(value.value()))) {
@@ -378,14 +397,14 @@ ImportCounts PlanCustomerImport(TdmMain &dm, QList<PlannedRow> &rows, MatchKey k
         }
         row.idnum = matches.first();
         if (row.sameCustomerAs < 0)
-            row.changed = Differences(row, false, stored.customers.value(row.idnum), row.before);
+            row.changed = Differences(row, false, stored.customers.value(row.idnum), key, row.before);
         if (!person.isEmpty()) {
             row.linkid = stored.linkerOf.value(row.idnum + u'\x1f' + person);
             if (row.linkid.isEmpty()) {
                 row.newContact = true;
                 row.changed.append(QStringLiteral("linker.personname"));
             } else {
-                row.changed += Differences(row, true, stored.linkers.value(row.linkid), row.before);
+                row.changed += Differences(row, true, stored.linkers.value(row.linkid), key, row.before);
             }
         }
         row.outcome = row.changed.isEmpty() ? RowOutcome::Unchanged : RowOutcome::Update;

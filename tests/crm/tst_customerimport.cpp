@@ -2,6 +2,7 @@
 // import, importing the same file again, undoing, and the command line.
 #include "apps/orvoimport/importcommand.h"
 #include "common/data/dberror.h"
+#include "common/data/fieldformat.h"
 #include "common/transfer/tablesource.h"
 #include "crm/customers/customerimport.h"
 #include "shared/import/matchkeys.h"
