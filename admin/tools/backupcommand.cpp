@@ -4,6 +4,7 @@
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
 #include "common/data/logintarget.h"
+#include "common/startup/secretlines.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -19,20 +20,6 @@ namespace {
 void say(const QString &text)
 {
     std::fprintf(stderr, "%s\n", text.simplified().toUtf8().constData());
-}
-
-QHash<QString, QString> readSecrets(QIODevice &device)
-{
-    QHash<QString, QString> secrets;
-    while (!device.atEnd()) {
-        QString line = QString::fromUtf8(device.readLine());
-        while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals > 0)
-            secrets.insert(line.left(equals).trimmed(), line.mid(equals + 1));
-    }
-    return secrets;
 }
 
 } // namespace
@@ -55,7 +42,7 @@ int RunBackupCommand(const QStringList &arguments, QIODevice &standardInput, con
                            "（login= 与 password= 从标准输入读入）"));
         return 2;
     }
-    const QHash<QString, QString> secrets = readSecrets(standardInput);
+    const QHash<QString, QString> secrets = ReadSecretLines(standardInput);
     ConnectionParams params = ParseLoginTarget(server, programDir);
     if (parser.isSet(QStringLiteral("database")))
         params.database = parser.value(QStringLiteral("database"));

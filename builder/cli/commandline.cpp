@@ -6,6 +6,7 @@
 #include "common/data/dmmain.h"
 #include "common/data/passwordhash.h"
 #include "common/data/serverlogins.h"
+#include "common/startup/secretlines.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -25,19 +26,6 @@ void say(const QString &text)
     std::fprintf(stderr, "%s\n", text.toUtf8().constData());
 }
 
-QHash<QString, QString> readSecrets(QIODevice &device)
-{
-    QHash<QString, QString> secrets;
-    while (!device.atEnd()) {
-        QString line = QString::fromUtf8(device.readLine());
-        while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals > 0)
-            secrets.insert(line.left(equals).trimmed(), line.mid(equals + 1));
-    }
-    return secrets;
-}
 
 bool readPlainFile(const QString &path, QString &text)
 {
@@ -194,14 +182,14 @@ int RunCommandLine(const QStringList &arguments, QIODevice &standardInput)
         return 2;
     QHash<QString, QString> secrets;
     if (options.secretsFile.isEmpty()) {
-        secrets = readSecrets(standardInput);
+        secrets = ReadSecretLines(standardInput);
     } else {
         QFile file(options.secretsFile);
         if (!file.open(QIODevice::ReadOnly)) {
             say(QStringLiteral("打开源文件错误，请检查文件是否正确！"));
             return 1;
         }
-        secrets = readSecrets(file);
+        secrets = ReadSecretLines(file);
     }
     return build(options, secrets);
 }

@@ -2,6 +2,7 @@
 
 #include "common/data/dberror.h"
 #include "common/frame/navigator.h"
+#include "common/kit/listexport.h"
 #include "common/kit/recordhistory.h"
 #include "common/records/saving.h"
 #include "common/grid/gridtools.h"
@@ -80,6 +81,12 @@ void FlatListScreen::setCommands(ScreenCommands *commands, const ScreenCommands:
 {
     ListScreen::setCommands(commands, layout);
     commands->attachPopup(m_grid);
+    AddListExportItem(popup(), this, m_dstgrid, m_context.messages);
+}
+
+void FlatListScreen::btnexportClick()
+{
+    ExportListToFile(this, m_dstgrid, m_context.messages);
 }
 
 void FlatListScreen::setRecordHistory(const RecordTable &table, const QString &modifyCode, const QString &titleField)

@@ -46,6 +46,8 @@ public slots:
     void btnqryClick();
     void btnfitClick();
     void btndspClick();
+    // "导出…": every row of the list, the columns shown (also on the popup).
+    void btnexportClick();
 
 protected:
     // The statement FormCreate opens; a universal query replaces it until the

@@ -1,5 +1,6 @@
 #include "common/kit/masterdetailscreen.h"
 
+#include "common/kit/listexport.h"
 #include "common/grid/masterdetailmodel.h"
 #include "common/grid/mastertree.h"
 
@@ -36,6 +37,12 @@ void MasterDetailScreen::setCommands(ScreenCommands *commands, const ScreenComma
 {
     ListScreen::setCommands(commands, layout);
     SetUpMasterDetailView(*m_grid, *m_model, m_dstgrid, *commands);
+    AddListExportItem(popup(), this, m_dstgrid, m_context.messages);
+}
+
+void MasterDetailScreen::btnexportClick()
+{
+    ExportListToFile(this, m_dstgrid, m_context.messages);
 }
 
 } // namespace orvo

@@ -24,6 +24,10 @@ public:
     QTreeView *grid() const { return m_grid; }
     MasterDetailModel *gridModel() const { return m_model; }
 
+public slots:
+    // "导出…": every master row of the list, the columns shown (also on the popup).
+    void btnexportClick();
+
 protected:
     // The tree's model over dstgrid; set once, before setCommands.
     void setModel(MasterDetailModel *model);

@@ -14,6 +14,7 @@
 #include "crm/customers/tcusterinfofrm.h"
 #include "crm/customers/tfrmcustermprop.h"
 #include "crm/customers/tfrmnewacount.h"
+#include "crm/customers/tfrmcustomerimport.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -38,10 +39,12 @@ const ScreenCommands::Layout &commandLayout()
         {"add", "modify", "delete", "account", "publish", "unpublish", "addLinker", "modifyLinker", "deleteLinker"},
         {"add",    "modify", "delete",        "|",       "addLinker", "modifyLinker", "deleteLinker", "|",
          "refresh", "|",     "query",         "displayFields", "|",   "account",      "|",            "publish",
-         "unpublish", "|",   "printList",     "printCard",     "|",   "toContracts",  "toActivities"},
+         "unpublish", "|",   "printList",     "printCard",     "|",   "toContracts",  "toActivities", "|",
+         "import",    "undoImport"},
         {"refresh",   "|",     "add",       "modify",        "delete",        "|",       "addLinker", "modifyLinker",
          "deleteLinker", "|",  "query",     "displayFields", "|",             "account", "|",         "publish",
-         "unpublish", "|",     "printList", "printCard",     "|",             "toContracts", "toActivities"},
+         "unpublish", "|",     "printList", "printCard",     "|",             "toContracts", "toActivities",
+         "|",         "import", "undoImport"},
         {"displayFields", "toContracts", "toActivities", "refresh", "query"},
     };
     return layout;
@@ -74,6 +77,8 @@ Tfrmcusterman::Tfrmcusterman(TdmMain &dm, MessageSeam &messages, const Permissio
                                         {"query", "万能查询模板", &Tfrmcusterman::btnqryClick},
                                         {"printList", "打印客户信息列表", &Tfrmcusterman::btnprtbrowClick, "1903009"},
                                         {"printCard", "打印客户资料卡", &Tfrmcusterman::btnprtdetailClick, "1903010"},
+                                        {"import", "导入…", &Tfrmcusterman::btnimportClick, "1903001"},
+                                        {"undoImport", "撤销导入", &Tfrmcusterman::btnundoimportClick, "1903003"},
                                     }))
     , m_dstgrid(dm)
     , m_dsttemp(dm)
@@ -239,6 +244,20 @@ void Tfrmcusterman::selectLinker(int customerRow, int linkerIndex)
 }
 
 // --- commands ---
+
+void Tfrmcusterman::btnimportClick()
+{
+    TfrmCustomerImport wizard(m_dm, m_messages, m_permissions, this);
+    m_messages.ExecDialog(wizard);
+    if (wizard.importedBatch() > 0)
+        btnrefreshClick();
+}
+
+void Tfrmcusterman::btnundoimportClick()
+{
+    if (UndoCustomerImportChosen(m_dm, m_messages, this))
+        btnrefreshClick();
+}
 
 void Tfrmcusterman::btnrefreshClick()
 {

@@ -81,6 +81,9 @@ public slots:
     void btnqryClick();
     void btnprtbrowClick();
     void btnprtdetailClick();
+    // "导入…" (1903001) and "撤销导入" (1903003).
+    void btnimportClick();
+    void btnundoimportClick();
     void btntypeChange(const QString &type);
     void gridDblClick();
 

@@ -333,6 +333,37 @@ CREATE TABLE countinfo (
 
 GO
 
+-- Imports, kept so that one can be undone: the batch (who, when, which
+-- file) and, per value written, the table, the record's key and the field's
+-- text before and after (op I: a row added, U: a field changed).
+CREATE TABLE orvo_import_batch (
+    batchno  INTEGER      NOT NULL PRIMARY KEY,
+    kind     VARCHAR(20)  NOT NULL,
+    filename VARCHAR(260),
+    czy      VARCHAR(63),
+    czsj     TIMESTAMP(3),
+    added    INTEGER      NOT NULL DEFAULT 0,
+    updated  INTEGER      NOT NULL DEFAULT 0,
+    undone   SMALLINT     NOT NULL DEFAULT 0
+);
+
+GO
+
+CREATE TABLE orvo_import_rows (
+    batchno   INTEGER     NOT NULL REFERENCES orvo_import_batch (batchno),
+    seq       INTEGER     NOT NULL,
+    tablename VARCHAR(30) NOT NULL,
+    recordkey VARCHAR(30) NOT NULL,
+    op        CHAR(1)     NOT NULL,
+    field     VARCHAR(30),
+    oldvalue  TEXT,
+    newvalue  TEXT,
+    PRIMARY KEY (batchno, seq)
+);
+
+GO
+
+
 -- Customer activities, hanging under a customer by its number.
 CREATE TABLE cactive (
     idnum      varchar(12)  NOT NULL PRIMARY KEY,
@@ -1463,6 +1494,12 @@ $body$;
 GO
 
 CREATE TRIGGER czrz_stamp BEFORE INSERT ON czrz
+FOR EACH ROW EXECUTE FUNCTION orvo_stamp_log_row();
+
+GO
+
+-- An import batch is stamped like a log row: by whom and when, from the server.
+CREATE TRIGGER orvo_import_batch_stamp BEFORE INSERT ON orvo_import_batch
 FOR EACH ROW EXECUTE FUNCTION orvo_stamp_log_row();
 
 GO

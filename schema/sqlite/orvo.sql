@@ -335,6 +335,37 @@ CREATE TABLE countinfo (
 
 GO
 
+-- Imports, kept so that one can be undone: the batch (who, when, which
+-- file) and, per value written, the table, the record's key and the field's
+-- text before and after (op I: a row added, U: a field changed).
+CREATE TABLE orvo_import_batch (
+    batchno  INTEGER      NOT NULL PRIMARY KEY,
+    kind     VARCHAR(20)  NOT NULL,
+    filename VARCHAR(260),
+    czy      VARCHAR(63),
+    czsj     DATETIME    ,
+    added    INTEGER      NOT NULL DEFAULT 0,
+    updated  INTEGER      NOT NULL DEFAULT 0,
+    undone   SMALLINT     NOT NULL DEFAULT 0
+);
+
+GO
+
+CREATE TABLE orvo_import_rows (
+    batchno   INTEGER     NOT NULL REFERENCES orvo_import_batch (batchno),
+    seq       INTEGER     NOT NULL,
+    tablename VARCHAR(30) NOT NULL,
+    recordkey VARCHAR(30) NOT NULL,
+    op        CHAR(1)     NOT NULL,
+    field     VARCHAR(30),
+    oldvalue  TEXT,
+    newvalue  TEXT,
+    PRIMARY KEY (batchno, seq)
+);
+
+GO
+
+
 -- Customer activities, hanging under a customer by its number.
 CREATE TABLE cactive (
     idnum      VARCHAR(12)  NOT NULL PRIMARY KEY CHECK (length(idnum) <= 12),

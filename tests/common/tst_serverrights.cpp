@@ -2,6 +2,7 @@
 // and no client in the way, as with psql: every statement below is plain text.
 #include "common/data/dberror.h"
 #include "common/data/serverlogins.h"
+#include "crm/customers/customerimport.h"
 #include "shared/operators/operatorstore.h"
 #include "tests/support/testdatabase.h"
 
@@ -199,6 +200,11 @@ private slots:
         refused("modify a contact without 1903005", Clerk, "UPDATE linker SET personname = 'x'");
         refused("delete a contact without 1903006", Clerk, "DELETE FROM linker");
         refused("add account data without 1903007", Clerk, "INSERT INTO countinfo (idnum) VALUES ('C1')");
+        // An import batch names who imported: the server's login, not the row's.
+        QTest::newRow("record an import in somebody else's name")
+            << Clerk << expand(QStringLiteral("INSERT INTO orvo_import_batch (batchno, kind, czy) VALUES (900, 'customers', '{admin}')"))
+            << Proof::NoEffect
+            << expand(QStringLiteral("SELECT COUNT(*) FROM orvo_import_batch WHERE batchno = 900 AND czy <> '{clerk}'"));
         QTest::newRow("read account data without 1903007")
             << Manager << QStringLiteral("SELECT idnum FROM countinfo") << Proof::NoRows << QString();
         QTest::newRow("deleting a customer takes his account data along, also without 1903007")
@@ -416,6 +422,45 @@ private slots:
         QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
         QVERIFY(ServerLogins(m_db->dm()).CheckPassword(Clerk, QStringLiteral("新口令")));
         ServerLogins(m_db->dm()).SetPassword(Clerk, Password);
+    }
+
+    // An import writes with the operator's own login: adding needs 1903001
+    // (1903004 for contact persons), updating 1903002; a refused import
+    // leaves nothing, not even its batch.
+    void anImportNeedsTheScreensCodes()
+    {
+        TdmMain &dm = m_db->dm();
+        const auto importAs = [this](const QString &who, const QList<QVariantList> &rows) {
+            TdmMain workstation;
+            workstation.open(paramsFor(who));
+            workstation.session.LoginOperator = who;
+            QList<crm::PlannedRow> planned;
+            for (const QVariantList &row : rows) {
+                crm::PlannedRow line;
+                line.fileRow = int(planned.size()) + 2;
+                line.outcome = crm::RowOutcome::New;
+                line.values = {{QStringLiteral("custerm"), row.at(0)}, {QStringLiteral("tel"), row.at(1)}};
+                planned.append(line);
+            }
+            return crm::ApplyCustomerImport(workstation, planned, crm::MatchKey::Name, QStringLiteral("f.csv"));
+        };
+        const auto batches = [&dm] { return dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM orvo_import_batch")).toInt(); };
+        const int before = batches();
+        QVERIFY_THROWS_EXCEPTION(DbError, importAs(Locked, {{QStringLiteral("锁定者导入的"), QStringLiteral("1")}}));
+        // The clerk adds, but may not change the published customer's telephone.
+        QVERIFY_THROWS_EXCEPTION(DbError, importAs(Clerk, {{QStringLiteral("店员导入的"), QStringLiteral("1")},
+                                                           {QStringLiteral("公开的"), QStringLiteral("2")}}));
+        QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM custerminfo WHERE custerm LIKE '%导入的'")).toInt(), 0);
+        QCOMPARE(batches(), before);
+        const crm::ImportCounts counts = importAs(Clerk, {{QStringLiteral("店员导入的"), QStringLiteral("1")}});
+        QCOMPARE(counts.added, 1);
+        QCOMPARE(dm.selectValue(QStringLiteral("SELECT czy FROM orvo_import_batch WHERE batchno = ?"), {counts.batch}).toString(),
+                 Clerk);
+        // Undoing deletes: the clerk lacks 1903003, so the server refuses it.
+        TdmMain workstation;
+        workstation.open(paramsFor(Clerk));
+        QVERIFY_THROWS_EXCEPTION(DbError, crm::UndoCustomerImport(workstation, counts.batch));
+        QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM custerminfo WHERE custerm = '店员导入的'")).toInt(), 1);
     }
 
     // The operator screens go through the same routines and keep their messages.
