@@ -113,7 +113,6 @@ void installSqlite(TdmMain &dm)
 qint64 rebuildSqlite(TdmMain &dm)
 {
     installSqlite(dm);
-    Transaction transaction(dm);
     dm.exec(QStringLiteral("DELETE FROM orvo_search_doc"));
     dm.exec(QStringLiteral("INSERT INTO orvo_search_fts (orvo_search_fts) VALUES ('delete-all')"));
     // The whole index at once: the row triggers would write it row by row.
@@ -127,9 +126,7 @@ qint64 rebuildSqlite(TdmMain &dm)
     dm.exec(QStringLiteral("INSERT INTO orvo_search_fts (orvo_search_fts) VALUES ('rebuild')"));
     dm.exec(QStringLiteral("CREATE TRIGGER orvo_search_doc_ai AFTER INSERT ON orvo_search_doc BEGIN "
                            "INSERT INTO orvo_search_fts (rowid, tokens) VALUES (new.id, new.tokens); END"));
-    const qint64 rows = dm.selectValue(QStringLiteral("SELECT count(*) FROM orvo_search_doc")).toLongLong();
-    transaction.commit();
-    return rows;
+    return dm.selectValue(QStringLiteral("SELECT count(*) FROM orvo_search_doc")).toLongLong();
 }
 
 // --- PostgreSQL ---------------------------------------------------------
@@ -426,14 +423,12 @@ qint64 rebuildPostgresKind(TdmMain &dm, const KindInfo &k)
 
 qint64 rebuildPostgres(TdmMain &dm)
 {
-    Transaction transaction(dm);
     installPostgres(dm);
     fillCharacterTable(dm);
     dm.exec(QStringLiteral("TRUNCATE orvo_search"));
     qint64 rows = 0;
     for (const KindInfo &k : SearchKinds())
         rows += rebuildPostgresKind(dm, k);
-    transaction.commit();
     dm.exec(QStringLiteral("ANALYZE orvo_search"));
     return rows;
 }
@@ -580,9 +575,17 @@ const KindInfo &SearchKind(Kind kind)
     Q_UNREACHABLE();
 }
 
-qint64 RebuildSearchIndex(TdmMain &dm)
+qint64 WriteSearchIndex(TdmMain &dm)
 {
     return dm.engine() == Engine::SQLite ? rebuildSqlite(dm) : rebuildPostgres(dm);
+}
+
+qint64 RebuildSearchIndex(TdmMain &dm)
+{
+    Transaction transaction(dm);
+    const qint64 rows = WriteSearchIndex(dm);
+    transaction.commit();
+    return rows;
 }
 
 QList<Kind> KindsAllowed(const QList<Kind> &offered, const Permissions &permissions)

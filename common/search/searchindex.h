@@ -55,6 +55,8 @@ const KindInfo &SearchKind(Kind kind);
 // after a build and by `orvobuild --reindex`; needs the database's owner on
 // PostgreSQL. Returns the number of records indexed. Throws DbError.
 qint64 RebuildSearchIndex(TdmMain &dm);
+// The same inside the caller's transaction (the builder's).
+qint64 WriteSearchIndex(TdmMain &dm);
 
 struct SearchHit
 {
