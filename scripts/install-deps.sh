@@ -11,6 +11,7 @@ packages=(
     qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n libgl-dev
     libsqlite3-dev sqlite3 libpq-dev libsodium-dev postgresql libquazip1-qt6-dev
     fonts-noto-cjk fonts-dejavu-core fonts-droid-fallback xvfb xauth poppler-utils
+    libicu-dev libopencc-dev rime-data-pinyin-simp
 )
 # "packaging": what scripts/package.sh and scripts/package-check.sh need as well
 # (dpkg-shlibdeps and file for CPack; the checkers; a virtual display's tools).

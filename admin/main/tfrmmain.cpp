@@ -2,6 +2,7 @@
 
 #include "admin/main/adminfeatures.h"
 #include "common/login/loginsystem.h"
+#include "shared/search/searchbox.h"
 
 namespace orvo::admin {
 
@@ -41,7 +42,8 @@ void Tfrmmain::buildMenusAndBars()
     // The storage chart has no other place where it could be reached.
     addSystemMenus({Separator, QStringLiteral("storage")});
 
-    addMainToolBar();
+    search::AddSearchBox(*this, addMainToolBar(),
+                         {search::Kind::Employee, search::Kind::BookEntry});
     // Its own row: beside the main tool bar it would not fit 1280 pixels.
     addToolBarBreak();
     addCommandBar(QStringLiteral("窗口工具栏"),

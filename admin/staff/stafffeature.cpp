@@ -2,6 +2,7 @@
 
 #include "admin/staff/tfrmdept.h"
 #include "admin/staff/tfrmemployee.h"
+#include "common/frame/listjumps.h"
 #include "common/frame/tmainframe.h"
 
 namespace orvo::admin {
@@ -16,6 +17,9 @@ void RegisterStaff(TMainFrame &main)
         });
     });
     main.connectCommand(QStringLiteral("employees"), [&main] { OpenListScreen<Tfrmemployee>(main, QString()); });
+    main.navigator().registerJump(Jumps::Employees, [&main](const QVariant &number) {
+        OpenListScreen<Tfrmemployee>(main, QString())->showRecord(number);
+    });
 }
 
 } // namespace orvo::admin

@@ -9,6 +9,7 @@
 #include "common/startup/secretlines.h"
 
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QIODevice>
@@ -55,6 +56,7 @@ struct Options
     QString demo;
     QString secretsFile;
     QString database;
+    bool reindex = false;
 };
 
 bool parse(const QStringList &arguments, Options &options)
@@ -66,6 +68,7 @@ bool parse(const QStringList &arguments, Options &options)
     parser.addOption({QStringLiteral("demo"), QStringLiteral("demo data"), QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("secrets"), QStringLiteral("secrets"), QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("database"), QStringLiteral("database"), QStringLiteral("NAME")});
+    parser.addOption({QStringLiteral("reindex"), QStringLiteral("write the search index anew")});
     if (!parser.parse(arguments)) {
         say(parser.errorText());
         return false;
@@ -76,6 +79,7 @@ bool parse(const QStringList &arguments, Options &options)
     options.demo = parser.value(QStringLiteral("demo"));
     options.secretsFile = parser.value(QStringLiteral("secrets"));
     options.database = parser.value(QStringLiteral("database"));
+    options.reindex = parser.isSet(QStringLiteral("reindex"));
     return true;
 }
 
@@ -163,6 +167,47 @@ int build(const Options &options, const QHash<QString, QString> &secrets)
     return 0;
 }
 
+// The search index of a built database written anew, with the login of a
+// build (the database's owner on PostgreSQL).
+int reindex(const Options &options, const QHash<QString, QString> &secrets)
+{
+    if (options.server.isEmpty()) {
+        say(QStringLiteral("请输入服务器名称！"));
+        return 1;
+    }
+    BuildTarget target;
+    target.server = options.server;
+    target.osAuthentication = options.osAuthentication;
+    target.login = secrets.value(QStringLiteral("login"));
+    target.password = secrets.value(QStringLiteral("password"));
+    if (!target.osAuthentication && target.login.isEmpty()) {
+        say(QStringLiteral("如选择SQL用户登录，则必须输入用户名称！"));
+        return 1;
+    }
+    TdmMain dm;
+    TDatabaseBuilder builder(dm);
+    if (!options.database.isEmpty())
+        builder.setDatabaseName(options.database);
+    try {
+        builder.Connect(target);
+    } catch (const DbError &error) {
+        say(builder.ConnectFailureText());
+        say(error.serverText());
+        return 1;
+    }
+    try {
+        QElapsedTimer timer;
+        timer.start();
+        const qint64 rows = builder.Reindex();
+        say(QStringLiteral("搜索索引已重建：%1 条记录，用时 %2 秒。").arg(rows).arg(timer.elapsed() / 1000.0, 0, 'f', 1));
+    } catch (const DbError &error) {
+        say(QStringLiteral("搜索索引重建失败。"));
+        say(error.serverText());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int RunCommandLine(const QStringList &arguments)
@@ -191,7 +236,7 @@ int RunCommandLine(const QStringList &arguments, QIODevice &standardInput)
         }
         secrets = ReadSecretLines(file);
     }
-    return build(options, secrets);
+    return options.reindex ? reindex(options, secrets) : build(options, secrets);
 }
 
 } // namespace orvo::builder

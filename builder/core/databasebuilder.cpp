@@ -6,6 +6,7 @@
 #include "common/data/serverlogins.h"
 #include "common/data/transaction.h"
 #include "common/config/filelocations.h"
+#include "common/search/searchindex.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,6 +100,7 @@ void TDatabaseBuilder::runBatches(const QString &script, const QString &extraScr
     m_step = Step::Batches;
     for (const QString &batch : SplitBatches(script) + SplitBatches(extraScript))
         m_dm.execBatch(batch);
+    search::WriteSearchIndex(m_dm);
     m_step = Step::Logins;
     if (finish)
         finish(m_dm);
@@ -165,6 +167,18 @@ void TDatabaseBuilder::buildPostgres(const QString &script, const QString &extra
             m_dm.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_databaseName));
         throw;
     }
+}
+
+qint64 TDatabaseBuilder::Reindex()
+{
+    if (!Connected())
+        throw DbError(QStringLiteral("没有连接到数据库服务器"));
+    if (m_base.engine == Engine::PostgreSQL) {
+        if (!IsPlainDatabaseName(m_databaseName))
+            throw DbError(PlainDatabaseNameText());
+        m_dm.open(paramsFor(m_databaseName));
+    }
+    return search::RebuildSearchIndex(m_dm);
 }
 
 void TDatabaseBuilder::SetFirstLogin(TdmMain &dm, const QString &password)

@@ -56,6 +56,11 @@ public:
     using Finish = std::function<void(TdmMain &)>;
     void Build(const QString &script, const QString &extraScript, const Finish &finish);
 
+    // Writes the search index anew in the built database (an existing one,
+    // or one built by an earlier version): what it needs is created where
+    // missing. Returns the number of records indexed. Throws DbError.
+    qint64 Reindex();
+
     // The usual finish: the first login "sa" (created, or its password set)
     // as administrator.
     static void SetFirstLogin(TdmMain &dm, const QString &password);

@@ -1,6 +1,7 @@
 #include "common/data/sqlitefunctions.h"
 
 #include "common/data/dberror.h"
+#include "common/search/searchtext.h"
 #include "common/util/helpers.h"
 
 #include <QCollator>
@@ -140,6 +141,26 @@ void deleteCollation(void *collation)
     delete static_cast<ChineseCollation *>(collation);
 }
 
+// orvo_search_tokens(kind, field, ...): the search index's tokens of a row,
+// each led by the kind's letter, so that the triggers keep the index with the
+// row in the same transaction.
+void searchTokensFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (argc < 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_error(context, "orvo_search_tokens: no kind", -1);
+        return;
+    }
+    const QString kind = textArg(argv[0]).toLower();
+    QStringList fields;
+    for (int i = 1; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) != SQLITE_NULL)
+            fields += textArg(argv[i]);
+    QStringList tokens = search::SearchTokens(fields);
+    for (QString &token : tokens)
+        token.prepend(kind);
+    resultText(context, tokens.join(QLatin1Char(' ')));
+}
+
 void registerChineseCollation(sqlite3 *db)
 {
     // On failure SQLite has already called deleteCollation.
@@ -157,6 +178,7 @@ void RegisterSqliteFunctions(const QSqlDatabase &db)
     registerFunction(handle, "LEFT", 2, sideFunction<true>, true);
     registerFunction(handle, "RIGHT", 2, sideFunction<false>, true);
     registerFunction(handle, "GETDATE", 0, getdateFunction, false);
+    registerFunction(handle, "orvo_search_tokens", -1, searchTokensFunction, true);
     registerChineseCollation(handle);
 }
 

@@ -121,6 +121,22 @@ void FlatListScreen::openList(const QString &sql, const QVariantList &params)
     }
 }
 
+bool FlatListScreen::showRecord(const QVariant &key)
+{
+    if (!m_dstgrid.active() || m_dstgrid.keyFields().isEmpty())
+        return false;
+    try {
+        const int row = m_dstgrid.rowOfKey({key});
+        if (row < 0)
+            return false;
+        m_dstgrid.setRecNo(row);
+        return true;
+    } catch (const DbError &error) {
+        ReportRefusal(m_context.messages, error);
+        return false;
+    }
+}
+
 void FlatListScreen::btnrefreshClick()
 {
     rereadKeeping();

@@ -40,6 +40,9 @@ public:
     // Opens the list with this statement (a refusal is shown, the list
     // stays closed).
     void openList(const QString &sql, const QVariantList &params = {});
+    // Makes the row with this key current (a jump from the search); false
+    // when the list does not hold it.
+    bool showRecord(const QVariant &key);
 
 public slots:
     void btnrefreshClick();

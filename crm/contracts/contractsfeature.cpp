@@ -24,7 +24,11 @@ void RegisterContracts(TMainFrame &main)
                                 {QStringLiteral("contracts.query"), QStringLiteral("query")},
                                 {QStringLiteral("contracts.fitColumns"), QStringLiteral("fit")}},
                                [&main](const QString &id) { return openContracts(main)->commandAction(id); });
-    main.navigator().registerJump(Jumps::Contracts, [&main](const QVariant &) { openContracts(main); });
+    main.navigator().registerJump(Jumps::Contracts, [&main](const QVariant &number) {
+        Tfrmcontractman *screen = openContracts(main);
+        if (!number.isNull())
+            screen->showRecord(number);
+    });
 }
 
 } // namespace orvo::crm

@@ -1,6 +1,7 @@
 #include "crm/main/tfrmmain.h"
 
 #include "common/login/loginsystem.h"
+#include "shared/search/searchbox.h"
 #include "crm/main/crmfeatures.h"
 #include "crm/main/tsidebar.h"
 
@@ -121,7 +122,9 @@ void Tfrmmain::buildMenusAndBars()
                     QStringLiteral("contracts"), Separator, QStringLiteral("sales")});
     addSystemMenus();
 
-    addMainToolBar();
+    search::AddSearchBox(*this, addMainToolBar(),
+                         {search::Kind::Customer, search::Kind::Contact, search::Kind::Product, search::Kind::Sale,
+                                  search::Kind::Contract, search::Kind::Service, search::Kind::BookEntry});
     addCommandBar(QStringLiteral("窗口工具栏"),
                   {QStringLiteral("cascade"), QStringLiteral("arrange"), QStringLiteral("tileVertically"),
                    QStringLiteral("tileHorizontally"), Separator, QStringLiteral("about"),

@@ -1,6 +1,8 @@
 #include "crm/products/productsfeature.h"
 
 #include "crm/products/tfrmprodman.h"
+#include "common/frame/listjumps.h"
+#include "common/frame/tmainframe.h"
 
 namespace orvo::crm {
 
@@ -25,6 +27,9 @@ void RegisterProducts(TMainFrame &main)
                                 {QStringLiteral("products.printList"), QStringLiteral("printList")},
                                 {QStringLiteral("products.fitColumns"), QStringLiteral("displayFields")}},
                                [&main](const QString &id) { return openProducts(main)->commandAction(id); });
+    main.navigator().registerJump(Jumps::Products, [&main](const QVariant &number) {
+        openProducts(main)->showRecord(number);
+    });
 }
 
 } // namespace orvo::crm
