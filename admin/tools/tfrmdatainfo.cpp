@@ -3,18 +3,13 @@
 #include "common/data/dberror.h"
 #include "common/ui/messageseam.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
+#include "common/charts/chartpanel.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPushButton>
-#include <QStackedBarSeries>
 #include <QTimer>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -27,15 +22,6 @@ namespace {
 constexpr int QueryIntervalMs = 10000;
 
 const QColor BarColours[] = {QColor(0x2e, 0x7d, 0xd2), QColor(0x43, 0xa0, 0x47), QColor(0xef, 0x6c, 0x00)};
-
-QBrush gradient(const QColor &colour)
-{
-    QLinearGradient fill(0, 0, 1, 0);
-    fill.setCoordinateMode(QGradient::ObjectBoundingMode);
-    fill.setColorAt(0, colour.lighter(150));
-    fill.setColorAt(1, colour.darker(120));
-    return fill;
-}
 
 // The axis unit that keeps the largest figure between 1 and 1024.
 std::pair<double, QString> axisUnit(qint64 largest)
@@ -56,17 +42,13 @@ Tfrmdatainfo::Tfrmdatainfo(TdmMain &dm, MessageSeam &messages, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_messages(messages)
-    , m_chart(new QChart)
-    , m_view(new QChartView(m_chart, this))
+    , m_view(new ChartPanel(this))
     , m_chkAuto(new QCheckBox(QStringLiteral("自动查询"), this))
     , m_note(new QLabel(this))
     , m_tmrQuery(new QTimer(this))
 {
     setObjectName(QStringLiteral("Tfrmdatainfo"));
     setWindowTitle(QStringLiteral("数据库存储情况"));
-    m_chart->setTitle(QStringLiteral("数据库存储情况"));
-    m_chart->legend()->hide();
-    m_view->setRenderHint(QPainter::Antialiasing);
     m_view->setMinimumSize(560, 380);
     m_note->setObjectName(QStringLiteral("lblNote"));
     m_note->setWordWrap(true);
@@ -124,41 +106,27 @@ void Tfrmdatainfo::drawFigures(const StorageFigures &figures)
     m_note->setVisible(!figures.logKnown);
     m_note->setText(QStringLiteral("日志长度为0：服务器不允许读取它的预写日志。"));
 
-    m_chart->removeAllSeries();
-    for (QAbstractAxis *axis : m_chart->axes())
-        m_chart->removeAxis(axis);
-
     qint64 largest = 0;
     for (const auto &bar : std::as_const(m_bars))
         largest = std::max(largest, bar.second);
     const auto [scale, unit] = axisUnit(largest);
 
-    // One bar set per bar, each with its value in its own category only, so
-    // that every bar has its own colour in the one stacked series.
-    auto *series = new QStackedBarSeries;
-    QStringList categories;
+    // One series per bar, each with its value in its own category only, so
+    // that every bar has its own colour in the one stacked chart.
+    ChartData data;
+    data.kind = ChartData::Kind::StackedBars;
+    data.title = QStringLiteral("数据库存储情况");
+    data.legend = false;
+    data.valueTitle = QStringLiteral("数据库存储情况（%1）").arg(unit);
+    data.labelFormat = QStringLiteral("%.1f");
     for (int i = 0; i < m_bars.size(); ++i) {
-        categories << QStringLiteral("%1<br>%2").arg(m_bars.at(i).first, ReadableBytes(m_bars.at(i).second));
-        auto *set = new QBarSet(m_bars.at(i).first);
+        data.categories << QStringLiteral("%1<br>%2").arg(m_bars.at(i).first, ReadableBytes(m_bars.at(i).second));
+        ChartSeries series{m_bars.at(i).first, {}, BarColours[i]};
         for (int j = 0; j < m_bars.size(); ++j)
-            *set << (i == j ? double(m_bars.at(i).second) / scale : 0.0);
-        set->setBrush(gradient(BarColours[i]));
-        set->setPen(QPen(BarColours[i].darker(140)));
-        series->append(set);
+            series.values << (i == j ? double(m_bars.at(i).second) / scale : 0.0);
+        data.series << series;
     }
-    m_chart->addSeries(series);
-
-    auto *categoryAxis = new QBarCategoryAxis;
-    categoryAxis->append(categories);
-    m_chart->addAxis(categoryAxis, Qt::AlignBottom);
-    series->attachAxis(categoryAxis);
-    auto *valueAxis = new QValueAxis;
-    valueAxis->setTitleText(QStringLiteral("数据库存储情况（%1）").arg(unit));
-    valueAxis->setLabelFormat(QStringLiteral("%.1f"));
-    valueAxis->setMin(0);
-    valueAxis->setMax(std::max(1.0, std::ceil(double(largest) / scale * 1.1)));
-    m_chart->addAxis(valueAxis, Qt::AlignLeft);
-    series->attachAxis(valueAxis);
+    m_view->draw(data);
 }
 
 } // namespace orvo::admin

@@ -9,12 +9,8 @@
 class QCheckBox;
 class QLabel;
 class QTimer;
-class QChart;
-class QChartView;
-class QBarCategoryAxis;
-class QValueAxis;
-
 namespace orvo {
+class ChartPanel;
 class MessageSeam;
 class TdmMain;
 }
@@ -31,7 +27,7 @@ public:
 
     QCheckBox *chkAuto() const { return m_chkAuto; }
     QTimer *tmrQuery() const { return m_tmrQuery; }
-    QChart *chart() const { return m_chart; }
+    ChartPanel *chart() const { return m_view; }
     QLabel *note() const { return m_note; }
     // The bars shown: label and bytes, in order; empty before the first tick.
     QList<QPair<QString, qint64>> bars() const { return m_bars; }
@@ -46,8 +42,7 @@ private:
 
     TdmMain &m_dm;
     MessageSeam &m_messages;
-    QChart *m_chart;
-    QChartView *m_view;
+    ChartPanel *m_view;
     QCheckBox *m_chkAuto;
     QLabel *m_note;
     QTimer *m_tmrQuery;

@@ -34,6 +34,7 @@ namespace Jumps {
 inline const QString Customers = QStringLiteral("customers");             // argument: a customer number, or none
 inline const QString Contracts = QStringLiteral("contracts");             // no argument
 inline const QString ActivitiesOfCustomer = QStringLiteral("activities"); // argument: a customer number
+inline const QString DashboardRows = QStringLiteral("dashboardRows"); // argument: a figure's rows (crm::DrillDown)
 } // namespace Jumps
 
 } // namespace orvo

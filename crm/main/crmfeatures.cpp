@@ -7,6 +7,7 @@
 #include "crm/activities/activitiesfeature.h"
 #include "crm/contracts/contractsfeature.h"
 #include "crm/customers/customersfeature.h"
+#include "crm/dashboard/dashboardfeature.h"
 #include "crm/fees/feesfeature.h"
 #include "crm/main/tfrmmain.h"
 #include "crm/products/productsfeature.h"
@@ -26,6 +27,7 @@ void RegisterCrmFeatures(Tfrmmain &main)
     RegisterServices(main);
     RegisterProducts(main);
     RegisterSales(main);
+    RegisterDashboard(main);
     RegisterHandbook(main, handbook::HandbookClient::Crm);
     history::RegisterHistory(main);
 }

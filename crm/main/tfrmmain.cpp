@@ -58,6 +58,7 @@ const QList<TSideBar::Group> &sideBarGroups()
           {nullptr},
           {"万能查询", "sales.query"},
           {"自适应列宽", "sales.displayFields"}}},
+        {"经营分析", "dashboard", {{"经营分析", "dashboard"}}},
     };
     return groups;
 }
@@ -86,6 +87,7 @@ void Tfrmmain::declareCommands()
         {"services", "服务管理", "1901005"},
         {"contracts", "合同信息管理", "1901001"},
         {"sales", "销售信息管理", "1901007"},
+        {"dashboard", "经营分析", "1901010"},
         {"operators", "权限管理", "*"},
         // Side-bar items that run a command of a screen, gated by that command's code.
         {"products.add", "添加产品", "1902004"},
@@ -119,7 +121,8 @@ void Tfrmmain::buildMenusAndBars()
     addCommandMenu(QStringLiteral("业务功能"),
                    {QStringLiteral("products"), Separator, QStringLiteral("customers"), QStringLiteral("activities"),
                     Separator, QStringLiteral("fees"), QStringLiteral("services"), Separator,
-                    QStringLiteral("contracts"), Separator, QStringLiteral("sales")});
+                    QStringLiteral("contracts"), Separator, QStringLiteral("sales"), Separator,
+                    QStringLiteral("dashboard")});
     addSystemMenus();
 
     search::AddSearchBox(*this, addMainToolBar(),

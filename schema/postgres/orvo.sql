@@ -924,6 +924,7 @@ INSERT INTO qxdy VALUES
     ('1901007', '销售信息管理', '1901'),
     ('1901008', '系统设置', '1901'),
     ('1901009', '系统参数管理', '1901'),
+    ('1901010', '经营分析', '1901'),
     ('1902001', '新建产品目录', '1902'),
     ('1902002', '修改产品目录', '1902'),
     ('1902003', '删除产品目录', '1902'),
@@ -1816,6 +1817,127 @@ GO
 
 CREATE POLICY txl_own ON txl
     USING (lxrlbbh IN (SELECT lxrlbbh FROM lxrlb)) WITH CHECK (lxrlbbh IN (SELECT lxrlbbh FROM lxrlb));
+
+GO
+
+-- The dashboard "经营分析" reads its figures through these views. Each one
+-- refuses an operator without 1901010 or without the code of the screen whose
+-- rows it sums, and without 1903011 it holds published customers' rows only.
+-- A document without a currency is in 人民币, as its list shows it (￥).
+-- Records name their customer and employee by name; published, ctype (the
+-- customer's type) and bmbh (the employee's department) follow those names.
+CREATE INDEX custerminfo_custerm ON custerminfo (custerm);
+
+GO
+
+CREATE INDEX rsxx_xm ON rsxx (xm);
+
+GO
+
+CREATE INDEX contractinfo_signdate ON contractinfo (signdate);
+
+GO
+
+CREATE INDEX fareinfo_fdate ON fareinfo (fdate);
+
+GO
+
+CREATE INDEX serviceinfo_fdate ON serviceinfo (fdate);
+
+GO
+
+CREATE INDEX cactive_begintime ON cactive (begintime);
+
+GO
+
+CREATE FUNCTION orvo_dash_allowed(p_code text) RETURNS boolean
+    LANGUAGE plpgsql STABLE SET search_path = public, pg_temp
+AS $body$
+BEGIN
+    PERFORM orvo_require_any(ARRAY['1901010']);
+    PERFORM orvo_require_any(ARRAY[p_code]);
+    RETURN true;
+END
+$body$;
+
+GO
+
+CREATE VIEW orvo_dash_sales AS
+SELECT * FROM (
+    SELECT s.idnum, s.saildate, to_char(s.saildate, 'YYYY-MM') AS ym, s.sucess,
+           COALESCE(NULLIF(s.coltype, ''), '人民币') AS currency, s.allm, COALESCE(s.employee, '') AS employee, s.custerm,
+           (SELECT MIN(c.ctype) FROM custerminfo c WHERE c.custerm = s.custerm) AS ctype,
+           (SELECT MIN(r.bmbh) FROM rsxx r WHERE r.xm = s.employee) AS bmbh,
+           CASE WHEN EXISTS (SELECT 1 FROM custerminfo c WHERE c.custerm = s.custerm AND c.sq = '公开')
+                THEN 1 ELSE 0 END AS published
+    FROM saleinfo s) v
+WHERE orvo_dash_allowed('1901007') AND ((SELECT orvo_holds('1903011')) OR published = 1);
+
+GO
+
+CREATE VIEW orvo_dash_salelines AS
+SELECT * FROM (
+    SELECT d.idnum, d.prodname, COALESCE(d.prodtype, '') AS prodtype, d.price, d.num, d.zh, d.hs,
+           s.saildate, s.sucess, COALESCE(NULLIF(s.coltype, ''), '人民币') AS currency, COALESCE(s.employee, '') AS employee, s.custerm,
+           (SELECT MIN(c.ctype) FROM custerminfo c WHERE c.custerm = s.custerm) AS ctype,
+           (SELECT MIN(r.bmbh) FROM rsxx r WHERE r.xm = s.employee) AS bmbh,
+           CASE WHEN EXISTS (SELECT 1 FROM custerminfo c WHERE c.custerm = s.custerm AND c.sq = '公开')
+                THEN 1 ELSE 0 END AS published
+    FROM saleinfodetail d JOIN saleinfo s ON s.idnum = d.idnum) v
+WHERE orvo_dash_allowed('1901007') AND ((SELECT orvo_holds('1903011')) OR published = 1);
+
+GO
+
+CREATE VIEW orvo_dash_contracts AS
+SELECT * FROM (
+    SELECT t.idnum, t.signdate, t.allm, t.leavem, '' AS currency, COALESCE(t.employee, '') AS employee, t.custerm,
+           (SELECT MIN(c.ctype) FROM custerminfo c WHERE c.custerm = t.custerm) AS ctype,
+           (SELECT MIN(r.bmbh) FROM rsxx r WHERE r.xm = t.employee) AS bmbh,
+           CASE WHEN EXISTS (SELECT 1 FROM custerminfo c WHERE c.custerm = t.custerm AND c.sq = '公开')
+                THEN 1 ELSE 0 END AS published
+    FROM contractinfo t) v
+WHERE orvo_dash_allowed('1901001') AND ((SELECT orvo_holds('1903011')) OR published = 1);
+
+GO
+
+CREATE VIEW orvo_dash_fees AS
+SELECT * FROM (
+    SELECT f.idnum, f.fdate, f.fare, '' AS currency, COALESCE(f.empolyee, '') AS employee, f.custermer AS custerm,
+           (SELECT MIN(c.ctype) FROM custerminfo c WHERE c.custerm = f.custermer) AS ctype,
+           (SELECT MIN(r.bmbh) FROM rsxx r WHERE r.xm = f.empolyee) AS bmbh,
+           CASE WHEN EXISTS (SELECT 1 FROM custerminfo c WHERE c.custerm = f.custermer AND c.sq = '公开')
+                THEN 1 ELSE 0 END AS published
+    FROM fareinfo f) v
+WHERE orvo_dash_allowed('1901004') AND ((SELECT orvo_holds('1903011')) OR published = 1);
+
+GO
+
+CREATE VIEW orvo_dash_services AS
+SELECT * FROM (
+    SELECT v.idnum, v.fdate, v.endflag, CAST(current_date - CAST(v.fdate AS date) AS integer) AS agedays,
+           COALESCE(v.empolyee, '') AS employee, v.custermer AS custerm,
+           (SELECT MIN(c.ctype) FROM custerminfo c WHERE c.custerm = v.custermer) AS ctype,
+           (SELECT MIN(r.bmbh) FROM rsxx r WHERE r.xm = v.empolyee) AS bmbh,
+           CASE WHEN EXISTS (SELECT 1 FROM custerminfo c WHERE c.custerm = v.custermer AND c.sq = '公开')
+                THEN 1 ELSE 0 END AS published
+    FROM serviceinfo v) v
+WHERE orvo_dash_allowed('1901005') AND ((SELECT orvo_holds('1903011')) OR published = 1);
+
+GO
+
+CREATE VIEW orvo_dash_activities AS
+SELECT * FROM (
+    SELECT a.idnum, a.begintime, to_char(date_trunc('week', a.begintime), 'YYYY-MM-DD') AS wk,
+           COALESCE(a.employee, '') AS employee, c.custerm, c.ctype,
+           (SELECT MIN(r.bmbh) FROM rsxx r WHERE r.xm = a.employee) AS bmbh,
+           CASE WHEN c.sq = '公开' THEN 1 ELSE 0 END AS published
+    FROM cactive a LEFT JOIN custerminfo c ON c.idnum = a.cidnum) v
+WHERE orvo_dash_allowed('1901003') AND ((SELECT orvo_holds('1903011')) OR published = 1);
+
+GO
+
+GRANT SELECT ON orvo_dash_sales, orvo_dash_salelines, orvo_dash_contracts, orvo_dash_fees, orvo_dash_services,
+    orvo_dash_activities TO orvo_users;
 
 GO
 

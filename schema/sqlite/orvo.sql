@@ -910,6 +910,7 @@ INSERT INTO qxdy VALUES
     ('1901007', '销售信息管理', '1901'),
     ('1901008', '系统设置', '1901'),
     ('1901009', '系统参数管理', '1901'),
+    ('1901010', '经营分析', '1901'),
     ('1902001', '新建产品目录', '1902'),
     ('1902002', '修改产品目录', '1902'),
     ('1902003', '删除产品目录', '1902'),
@@ -1017,5 +1018,97 @@ CREATE TABLE orvo_notices (
     text   TEXT,
     sent   DATETIME
 );
+
+GO
+
+-- The dashboard "经营分析" reads its figures through these views. A document
+-- without a currency is in 人民币, as its list shows it (￥). Records name
+-- their customer and employee by name; published, ctype (the customer's type)
+-- and bmbh (the employee's department) follow those names. The embedded
+-- database has no rights: the client keeps to published customers itself.
+CREATE INDEX custerminfo_custerm ON custerminfo (custerm);
+
+GO
+
+CREATE INDEX rsxx_xm ON rsxx (xm);
+
+GO
+
+CREATE INDEX contractinfo_signdate ON contractinfo (signdate);
+
+GO
+
+CREATE INDEX fareinfo_fdate ON fareinfo (fdate);
+
+GO
+
+CREATE INDEX serviceinfo_fdate ON serviceinfo (fdate);
+
+GO
+
+CREATE INDEX cactive_begintime ON cactive (begintime);
+
+GO
+
+CREATE VIEW orvo_dash_sales AS
+SELECT s.idnum, s.saildate, strftime('%Y-%m', s.saildate) AS ym, s.sucess,
+       COALESCE(NULLIF(s.coltype, ''), '人民币') AS currency, s.allm, COALESCE(s.employee, '') AS employee, s.custerm,
+       (SELECT MIN(c.ctype) FROM custerminfo c WHERE c.custerm = s.custerm) AS ctype,
+       (SELECT MIN(r.bmbh) FROM rsxx r WHERE r.xm = s.employee) AS bmbh,
+       CASE WHEN EXISTS (SELECT 1 FROM custerminfo c WHERE c.custerm = s.custerm AND c.sq = '公开')
+            THEN 1 ELSE 0 END AS published
+FROM saleinfo s;
+
+GO
+
+CREATE VIEW orvo_dash_salelines AS
+SELECT d.idnum, d.prodname, COALESCE(d.prodtype, '') AS prodtype, d.price, d.num, d.zh, d.hs,
+       s.saildate, s.sucess, COALESCE(NULLIF(s.coltype, ''), '人民币') AS currency, COALESCE(s.employee, '') AS employee, s.custerm,
+       (SELECT MIN(c.ctype) FROM custerminfo c WHERE c.custerm = s.custerm) AS ctype,
+       (SELECT MIN(r.bmbh) FROM rsxx r WHERE r.xm = s.employee) AS bmbh,
+       CASE WHEN EXISTS (SELECT 1 FROM custerminfo c WHERE c.custerm = s.custerm AND c.sq = '公开')
+            THEN 1 ELSE 0 END AS published
+FROM saleinfodetail d JOIN saleinfo s ON s.idnum = d.idnum;
+
+GO
+
+CREATE VIEW orvo_dash_contracts AS
+SELECT t.idnum, t.signdate, t.allm, t.leavem, '' AS currency, COALESCE(t.employee, '') AS employee, t.custerm,
+       (SELECT MIN(c.ctype) FROM custerminfo c WHERE c.custerm = t.custerm) AS ctype,
+       (SELECT MIN(r.bmbh) FROM rsxx r WHERE r.xm = t.employee) AS bmbh,
+       CASE WHEN EXISTS (SELECT 1 FROM custerminfo c WHERE c.custerm = t.custerm AND c.sq = '公开')
+            THEN 1 ELSE 0 END AS published
+FROM contractinfo t;
+
+GO
+
+CREATE VIEW orvo_dash_fees AS
+SELECT f.idnum, f.fdate, f.fare, '' AS currency, COALESCE(f.empolyee, '') AS employee, f.custermer AS custerm,
+       (SELECT MIN(c.ctype) FROM custerminfo c WHERE c.custerm = f.custermer) AS ctype,
+       (SELECT MIN(r.bmbh) FROM rsxx r WHERE r.xm = f.empolyee) AS bmbh,
+       CASE WHEN EXISTS (SELECT 1 FROM custerminfo c WHERE c.custerm = f.custermer AND c.sq = '公开')
+            THEN 1 ELSE 0 END AS published
+FROM fareinfo f;
+
+GO
+
+CREATE VIEW orvo_dash_services AS
+SELECT v.idnum, v.fdate, v.endflag,
+       CAST(julianday(date('now', 'localtime')) - julianday(date(v.fdate)) AS INTEGER) AS agedays,
+       COALESCE(v.empolyee, '') AS employee, v.custermer AS custerm,
+       (SELECT MIN(c.ctype) FROM custerminfo c WHERE c.custerm = v.custermer) AS ctype,
+       (SELECT MIN(r.bmbh) FROM rsxx r WHERE r.xm = v.empolyee) AS bmbh,
+       CASE WHEN EXISTS (SELECT 1 FROM custerminfo c WHERE c.custerm = v.custermer AND c.sq = '公开')
+            THEN 1 ELSE 0 END AS published
+FROM serviceinfo v;
+
+GO
+
+CREATE VIEW orvo_dash_activities AS
+SELECT a.idnum, a.begintime, date(a.begintime, '-6 days', 'weekday 1') AS wk,
+       COALESCE(a.employee, '') AS employee, c.custerm, c.ctype,
+       (SELECT MIN(r.bmbh) FROM rsxx r WHERE r.xm = a.employee) AS bmbh,
+       CASE WHEN c.sq = '公开' THEN 1 ELSE 0 END AS published
+FROM cactive a LEFT JOIN custerminfo c ON c.idnum = a.cidnum;
 
 GO

@@ -8,6 +8,7 @@
 #include "common/frame/commandregistry.h"
 #include "crm/activities/tfrmactionman.h"
 #include "crm/contracts/tfrmcontractman.h"
+#include "crm/dashboard/tfrmdashboard.h"
 #include "crm/fees/tfrmfareman.h"
 #include "crm/customers/tfrmcusterman.h"
 #include "crm/main/tfrmmain.h"
@@ -117,7 +118,7 @@ private slots:
                 QVERIFY2(problem.isEmpty(), qPrintable(problem));
             }
         }
-        for (const char *group : {"产品管理", "客户管理", "合同管理", "销售管理"}) {
+        for (const char *group : {"产品管理", "客户管理", "合同管理", "销售管理", "经营分析"}) {
             QListWidget *items = crmWindow.gbars()->groupItems(QString::fromUtf8(group));
             QVERIFY(items);
             for (int i = 0; i < items->count(); ++i) {
@@ -147,17 +148,19 @@ private slots:
         crm::Tfrmfareman fees(context);
         crm::Tfrmserviceman services(context);
         crm::Tfrmsaleman sales(context);
+        crm::TfrmDashboard dashboard(context);
         activities.FormCreate();
         contracts.FormCreate();
         fees.FormCreate();
         services.FormCreate();
         sales.FormCreate();
+        dashboard.FormCreate();
         admin::Tfrmdept departments(context);
         departments.FormCreate();
         admin::Tfrmemployee employees(context);
         employees.FormCreate();
         for (ChildScreen *child : std::initializer_list<ChildScreen *>{&activities, &contracts, &fees, &services,
-                                                                       &sales, &departments, &employees})
+                                                                       &sales, &dashboard, &departments, &employees})
             for (QAction *action : child->toolBar1()->actions() + child->menuBar0()->actions())
                 QVERIFY2(action->isSeparator() || action->isEnabled(), qPrintable(action->text()));
         QVERIFY(criticalMessages.isEmpty());

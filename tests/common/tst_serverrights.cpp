@@ -27,7 +27,7 @@ const QString Clerk = login("clerk");     // 1903001, 1903004, 1904001, 1905001,
 // 2001003, 2001005, 1903001-3, 1903011, 1904002-3, 1905002-3, 1906002-3, 1907002-3, 1908002-3, 2002001-3
 const QString Manager = login("manager");
 const QString Locked = login("locked");   // 1903001, 1903002, but locked
-const QString Senior = login("senior");   // 1903001, 1903007, 1903008, 1901009: codes the manager lacks
+const QString Senior = login("senior");   // 1903001, 1903007, 1903008, 1901009, 1901010, 1901003: codes the manager lacks
 const QString Admin = login("admin");     // member of orvo_admins, like "sa"
 const QString Password = QStringLiteral("口令'x");
 // Well formed, so only the caller's rights decide; nobody knows its password.
@@ -71,7 +71,7 @@ private slots:
                               "1905002", "1905003", "1906002", "1906003", "1907002", "1907003", "1908002", "1908003",
                               "2002001", "2002002", "2002003"});
         addOperator(Locked, {"1903001", "1903002"});
-        addOperator(Senior, {"1903001", "1903007", "1903008", "1901009"});
+        addOperator(Senior, {"1903001", "1903007", "1903008", "1901009", "1901010", "1901003"});
         dm.exec(QStringLiteral("UPDATE czyjl SET sfyx = 0 WHERE czy = ?"), {Locked});
         ServerLogins(dm).Add(Admin, Password);
         ServerLogins(dm).MakeAdministrator(Admin);
@@ -175,6 +175,13 @@ private slots:
         refused("delete log rows with 2001005 but not through the routine", Manager, "DELETE FROM czrz");
         QTest::newRow("read the log without 2001004 or 2001005")
             << Clerk << QStringLiteral("SELECT cznr FROM czrz") << Proof::NoRows << QString();
+        // The dashboard's figures: 1901010 and the code of the screen behind
+        // each chart, and without 1903011 published customers only.
+        refused("the dashboard without 1901010", Clerk, "SELECT COUNT(*) FROM orvo_dash_sales");
+        refused("a dashboard chart without its screen's code", Senior, "SELECT COUNT(*) FROM orvo_dash_contracts");
+        QTest::newRow("dashboard figures over a customer that is not public")
+            << Senior << QStringLiteral("SELECT idnum FROM orvo_dash_activities WHERE idnum = 'A3'") << Proof::NoRows
+            << QString();
         QTest::newRow("clear the log in somebody else's name")
             << Manager
             << expand(QStringLiteral("SELECT orvo_clear_log('nobody', '2000-01-01', '2000-01-02', '', '{admin}', 'pc')"))
@@ -347,6 +354,8 @@ private slots:
                 "SELECT idnum FROM custerminfo WHERE idnum = 'C2'");
         allowed("add an activity for a customer that is not public", Clerk,
                 "INSERT INTO cactive (idnum, cidnum, subject) VALUES ('A7', 'C3', '电话')");
+        allowed("dashboard figures with 1901010 and the screen's code", Senior,
+                "SELECT idnum FROM orvo_dash_activities WHERE idnum = 'A1'");
         allowed("read account data with 1903007", Senior, "SELECT idnum FROM countinfo WHERE idnum = 'C1'");
         allowed("the administrator reads account data", Admin, "SELECT idnum FROM countinfo WHERE idnum = 'C1'");
         allowed("modify a customer", Manager, "UPDATE custerminfo SET custerm = '改名' WHERE idnum = 'C2'");
