@@ -10,7 +10,7 @@
 #   - filled up to ORVO_BENCH_EXPORT_ROWS customers (default 1000000): the
 #     list exported to CSV beside the engine's own client writing the same
 #     rows in the same order (sqlite3 -csv, psql \copy), and to .xlsx, each
-#     with the exporter's peak memory.
+#     with the exporter's peak memory (0 leaves this part out).
 # Every figure is wall milliseconds of the whole process.
 #
 # Environment as for run-customers.sh (ORVO_BENCH_BIN, ORVO_ACCESS_CODE,
@@ -58,6 +58,7 @@ for engine in "${engines[@]}"; do
     echo "xlsx re-import: $(timed_import "$engine" "$book" --match name)"
 done
 
+[ "$export_rows" -gt 0 ] || exit 0
 for engine in "${engines[@]}"; do
     echo "== $engine: export of $export_rows customers"
     have=$(client "$engine" "select count(*) from custerminfo" | grep -Eo '^ *[0-9]+' | head -1 | tr -d ' ')

@@ -97,14 +97,17 @@ int RunImportCommand(const QStringList &arguments, QIODevice &standardInput, QTe
         if (parser.isSet(QStringLiteral("dry-run"))) {
             counts = crm::PlanCustomerImport(dm, parsed.rows, *key);
         } else {
-            // What the client greys out is asked first here too; the server refuses it anyway.
-            counts = crm::PlanCustomerImport(dm, parsed.rows, *key);
-            const Permissions permissions = Permissions::Read(dm, params.osAuthentication ? QString() : params.user);
-            for (const QString &code : crm::CustomerImportCodes(parsed.rows))
-                if (!params.osAuthentication && !permissions.holds(code)) {
-                    say(QStringLiteral("没有执行该操作的权限（%1），没有导入任何记录。").arg(code));
-                    return 1;
-                }
+            // On PostgreSQL the server refuses what the login may not do (and
+            // knows its administrators); an embedded file has only the codes.
+            if (params.engine == Engine::SQLite && !params.osAuthentication) {
+                crm::PlanCustomerImport(dm, parsed.rows, *key);
+                const Permissions permissions = Permissions::Read(dm, params.user);
+                for (const QString &code : crm::CustomerImportCodes(parsed.rows))
+                    if (!permissions.holds(code)) {
+                        say(QStringLiteral("没有执行该操作的权限（%1），没有导入任何记录。").arg(code));
+                        return 1;
+                    }
+            }
             counts = crm::ApplyCustomerImport(dm, parsed.rows, *key, QFileInfo(file).fileName());
         }
         for (const crm::PlannedRow &row : std::as_const(parsed.rows))

@@ -149,7 +149,7 @@ QVariant Bound(TdmMain &dm, const QVariant &value)
 ParsedFile ParseRows(TdmMain &dm, TableSource &source, ParsedFile parsed, const std::function<bool(int)> &progress)
 {
     const QList<ImportFieldSpec> &fields = CustomerImportFields();
-    const QHash<QString, QSet<QString>> dictionaries = ReadImportDictionaries(dm, fields);
+    const ImportDictionaries dictionaries = ImportDictionaries::Read(dm, fields);
     QVariantList cells;
     while (source.next(cells)) {
         PlannedRow row;
@@ -170,8 +170,13 @@ ParsedFile ParseRows(TdmMain &dm, TableSource &source, ParsedFile parsed, const 
             }
             if (value.isNull())
                 continue;
-            if (dictionaries.contains(field.column) && !dictionaries.value(field.column).contains(value.toString())) {
-                reasons.append(QStringLiteral("%1列“%2”中没有“%3”这一项").arg(SheetColumnName(column), field.heading, value.toString()));
+            if (dictionaries.covers(field.column)) {
+                const QString name = dictionaries.nameOf(field.column, value.toString());
+                if (name.isEmpty()) {
+                    reasons.append(QStringLiteral("%1列“%2”中没有“%3”这一项").arg(SheetColumnName(column), field.heading, value.toString()));
+                    continue;
+                }
+                row.values.insert(field.column, name);
                 continue;
             }
             row.values.insert(field.column, value);

@@ -165,18 +165,54 @@ QVariant ParseImportCell(const QVariant &cell, const ImportFieldSpec &field, QSt
     return {};
 }
 
-QHash<QString, QSet<QString>> ReadImportDictionaries(TdmMain &dm, const QList<ImportFieldSpec> &fields)
+namespace {
+
+// A place name without its administrative ending, half-width and without spaces.
+QString PlaceKey(const QString &name)
 {
-    QHash<QString, QSet<QString>> names;
+    QString key = NormalisedName(name);
+    static const QStringList endings{QStringLiteral("特别行政区"), QStringLiteral("自治区"), QStringLiteral("自治州"),
+                                     QStringLiteral("地区"), QStringLiteral("市"), QStringLiteral("省"), QStringLiteral("盟")};
+    for (const QString &ending : endings)
+        if (key.endsWith(ending) && key.size() > ending.size() + 1) {
+            key.chop(ending.size());
+            break;
+        }
+    return key;
+}
+
+} // namespace
+
+ImportDictionaries ImportDictionaries::Read(TdmMain &dm, const QList<ImportFieldSpec> &fields)
+{
+    ImportDictionaries dictionaries;
     for (const ImportFieldSpec &field : fields) {
         if (field.dictionary.isEmpty())
             continue;
-        QSet<QString> &set = names[field.column];
+        QHash<QString, QString> &names = dictionaries.m_names[field.column];
+        QSet<QString> exact;
         QSqlQuery query = dm.exec(field.dictionary);
-        while (query.next())
-            set.insert(query.value(0).toString().trimmed());
+        while (query.next()) {
+            const QString name = query.value(0).toString().trimmed();
+            exact.insert(name);
+            const QString key = PlaceKey(name);
+            auto found = names.find(key);
+            if (found == names.end())
+                names.insert(key, name);
+            else if (*found != name)
+                *found = QString(); // two names read alike: only the exact one is taken
+        }
+        for (const QString &name : std::as_const(exact))
+            names.insert(QStringLiteral("\x01") + name, name);
     }
-    return names;
+    return dictionaries;
+}
+
+QString ImportDictionaries::nameOf(const QString &column, const QString &value) const
+{
+    const QHash<QString, QString> names = m_names.value(column);
+    const QString exact = names.value(QStringLiteral("\x01") + value);
+    return exact.isEmpty() ? names.value(PlaceKey(value)) : exact;
 }
 
 } // namespace orvo

@@ -52,7 +52,19 @@ void SaveMapping(const QString &kind, const QList<ImportFieldSpec> &fields, cons
 // that name the field ("“年收入”的“abc”不是数字").
 QVariant ParseImportCell(const QVariant &cell, const ImportFieldSpec &field, QString &error);
 
-// The names each dictionary field accepts, read once. Throws DbError.
-QHash<QString, QSet<QString>> ReadImportDictionaries(TdmMain &dm, const QList<ImportFieldSpec> &fields);
+// The names each dictionary field accepts, read once: a value is one of them
+// as written, or a name without its ending "市", "省", "自治区" … ("北京" for
+// "北京市") when only one name reads so. Throws DbError.
+class ImportDictionaries
+{
+public:
+    static ImportDictionaries Read(TdmMain &dm, const QList<ImportFieldSpec> &fields);
+    bool covers(const QString &column) const { return m_names.contains(column); }
+    // The dictionary's own name for a value, empty when there is none.
+    QString nameOf(const QString &column, const QString &value) const;
+
+private:
+    QHash<QString, QHash<QString, QString>> m_names; // column → key → name ("" when two names share a key)
+};
 
 } // namespace orvo

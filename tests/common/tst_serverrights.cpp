@@ -438,11 +438,28 @@ private slots:
     // leaves nothing, not even its batch.
     void anImportNeedsTheScreensCodes()
     {
-        TdmMain &dm = m_db->dm();
-        const auto importAs = [this](const QString &who, const QList<QVariantList> &rows) {
-            TdmMain workstation;
-            workstation.open(paramsFor(who));
-            workstation.session.LoginOperator = who;
+        // A database of its own: the generators need numeric customer numbers.
+        test::TestDatabase own;
+        TdmMain &dm = own.dm();
+        dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
+        for (const QString &who : {Clerk, Locked}) {
+            dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh, sfyx) VALUES (?, '00000001', ?)"), {who, who == Clerk ? 1 : 0});
+            for (const char *code : {"1903001", "1903002", "1903004"})
+                if (who == Locked || QLatin1String(code) != QLatin1String("1903002"))
+                    dm.exec(QStringLiteral("INSERT INTO czyqx VALUES (?, ?)"), {who, QString::fromLatin1(code)});
+        }
+        dm.exec(QStringLiteral("INSERT INTO custerminfo (idnum, custerm, sq) VALUES ('000000000001', '公开的', '公开')"));
+        const auto connect = [&own](const QString &who) {
+            auto workstation = std::make_unique<TdmMain>();
+            ConnectionParams params = own.params();
+            params.user = who;
+            params.password = Password;
+            workstation->open(params);
+            workstation->session.LoginOperator = who;
+            return workstation;
+        };
+        const auto importAs = [&connect](const QString &who, const QList<QVariantList> &rows) {
+            const auto workstation = connect(who);
             QList<crm::PlannedRow> planned;
             for (const QVariantList &row : rows) {
                 crm::PlannedRow line;
@@ -451,25 +468,28 @@ private slots:
                 line.values = {{QStringLiteral("custerm"), row.at(0)}, {QStringLiteral("tel"), row.at(1)}};
                 planned.append(line);
             }
-            return crm::ApplyCustomerImport(workstation, planned, crm::MatchKey::Name, QStringLiteral("f.csv"));
+            return crm::ApplyCustomerImport(*workstation, planned, crm::MatchKey::Name, QStringLiteral("f.csv"));
         };
-        const auto batches = [&dm] { return dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM orvo_import_batch")).toInt(); };
-        const int before = batches();
+        const auto count = [&dm](const char *sql) { return dm.selectValue(QString::fromUtf8(sql)).toInt(); };
         QVERIFY_THROWS_EXCEPTION(DbError, importAs(Locked, {{QStringLiteral("锁定者导入的"), QStringLiteral("1")}}));
         // The clerk adds, but may not change the published customer's telephone.
         QVERIFY_THROWS_EXCEPTION(DbError, importAs(Clerk, {{QStringLiteral("店员导入的"), QStringLiteral("1")},
                                                            {QStringLiteral("公开的"), QStringLiteral("2")}}));
-        QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM custerminfo WHERE custerm LIKE '%导入的'")).toInt(), 0);
-        QCOMPARE(batches(), before);
-        const crm::ImportCounts counts = importAs(Clerk, {{QStringLiteral("店员导入的"), QStringLiteral("1")}});
+        QCOMPARE(count("SELECT COUNT(*) FROM custerminfo WHERE custerm LIKE '%导入的'"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM orvo_import_batch"), 0);
+        crm::ImportCounts counts;
+        try {
+            counts = importAs(Clerk, {{QStringLiteral("店员导入的"), QStringLiteral("1")}});
+        } catch (const DbError &error) {
+            QFAIL(qPrintable(error.serverText()));
+        }
         QCOMPARE(counts.added, 1);
         QCOMPARE(dm.selectValue(QStringLiteral("SELECT czy FROM orvo_import_batch WHERE batchno = ?"), {counts.batch}).toString(),
                  Clerk);
         // Undoing deletes: the clerk lacks 1903003, so the server refuses it.
-        TdmMain workstation;
-        workstation.open(paramsFor(Clerk));
-        QVERIFY_THROWS_EXCEPTION(DbError, crm::UndoCustomerImport(workstation, counts.batch));
-        QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM custerminfo WHERE custerm = '店员导入的'")).toInt(), 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, crm::UndoCustomerImport(*connect(Clerk), counts.batch));
+        QCOMPARE(count("SELECT COUNT(*) FROM custerminfo WHERE custerm = '店员导入的'"), 1);
+        QCOMPARE(count("SELECT undone FROM orvo_import_batch"), 0);
     }
 
     // The operator screens go through the same routines and keep their messages.

@@ -152,7 +152,7 @@ void TestCustomerImport::dryRunNamesEveryRowsOutcome()
                                                   "另一公司,,abc,,,\n"
                                                   "长地址公司,,,%1,,\n"
                                                   "新客户,,,,,\n"
-                                                  "华星有限责任公司,上海,,,,010-1234\n"
+                                                  "华星有限责任公司,上海市,,,,010-1234\n"
                                                   "华星有限公司,,,,王经理,\n")
                                        .arg(QString(81, QChar(u'路'))).toUtf8());
     const int before = count(dm, QStringLiteral("SELECT COUNT(*) FROM custerminfo"));
