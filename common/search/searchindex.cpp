@@ -100,10 +100,16 @@ void installSqlite(TdmMain &dm)
         for (const QString &event : {QStringLiteral("ai"), QStringLiteral("au"), QStringLiteral("ad")})
             dm.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1_%2").arg(name, event));
         dm.exec(QStringLiteral("CREATE TRIGGER %1_ai AFTER INSERT ON %2 BEGIN %3 END").arg(name, k.table, upsert));
-        dm.exec(QStringLiteral("CREATE TRIGGER %1_au AFTER UPDATE OF %2, %3 ON %4 BEGIN "
+        // A save that writes the searched columns unchanged (a dialog writes
+        // them all) leaves the index alone.
+        QStringList changed{QStringLiteral("OLD.%1 IS NOT NEW.%1").arg(k.key)};
+        for (const QString &f : k.fields)
+            changed += QStringLiteral("OLD.%1 IS NOT NEW.%1").arg(f);
+        dm.exec(QStringLiteral("CREATE TRIGGER %1_au AFTER UPDATE OF %2, %3 ON %4 WHEN %7 BEGIN "
                                "DELETE FROM orvo_search_doc WHERE kind = '%5' AND reckey = OLD.%2 AND OLD.%2 IS NOT NEW.%2; "
                                "%6 END")
-                    .arg(name, k.key, k.fields.join(QStringLiteral(", ")), k.table, letter, upsert));
+                    .arg(name, k.key, k.fields.join(QStringLiteral(", ")), k.table, letter, upsert,
+                         changed.join(QStringLiteral(" OR "))));
         dm.exec(QStringLiteral("CREATE TRIGGER %1_ad AFTER DELETE ON %2 BEGIN "
                                "DELETE FROM orvo_search_doc WHERE kind = '%3' AND reckey = OLD.%4; END")
                     .arg(name, k.table, letter, k.key));

@@ -459,6 +459,13 @@ struct Matcher
 
 } // namespace
 
+void PrepareSearchText()
+{
+    table();
+    syllablePrefixes();
+    fullSyllablesStarting(QString());
+}
+
 QString ReadingsSource()
 {
     return table().source();

@@ -34,6 +34,11 @@ struct Cell
     int to = 0;
 };
 
+// Builds the character table and the syllable lists (about a second on a
+// busy machine); anything else that needs them waits for it. Safe from any
+// thread: a client calls it in the background at start.
+void PrepareSearchText();
+
 // The readings source in use (the packaged dictionary, or none found).
 QString ReadingsSource();
 

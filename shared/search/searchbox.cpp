@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QShortcut>
+#include <QThreadPool>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -261,6 +262,8 @@ void SearchBox::focusOutEvent(QFocusEvent *event)
 
 SearchBox *AddSearchBox(TMainFrame &main, QToolBar *bar, const QList<Kind> &kinds)
 {
+    // The first keystroke (and the first save on SQLite) need not wait for it.
+    QThreadPool::globalInstance()->start([] { PrepareSearchText(); });
     auto *box = new SearchBox(main, kinds, bar);
     bar->addSeparator();
     bar->addWidget(box);

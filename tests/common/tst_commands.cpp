@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QWidgetAction>
 
 using namespace orvo;
 
@@ -38,13 +39,14 @@ void recordCriticals(QtMsgType type, const QMessageLogContext &, const QString &
         criticalMessages << text;
 }
 
-// Every action reachable from the window's menus and tool bars.
+// Every action reachable from the window's menus and tool bars; a widget
+// placed on a bar (the search box) is no command.
 QList<QAction *> reachableActions(const QMainWindow &window)
 {
     QList<QAction *> found;
     const std::function<void(const QList<QAction *> &)> walk = [&](const QList<QAction *> &actions) {
         for (QAction *action : actions) {
-            if (action->isSeparator())
+            if (action->isSeparator() || qobject_cast<QWidgetAction *>(action))
                 continue;
             if (QMenu *menu = action->menu())
                 walk(menu->actions());
