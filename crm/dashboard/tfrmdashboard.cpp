@@ -22,9 +22,14 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
+#include <numeric>
+
 namespace orvo::crm {
 
 namespace {
+
+constexpr int MaxBars = 12;
+constexpr int MaxSeries = 8;
 
 ScreenCommands::Layout commandLayout()
 {
@@ -297,19 +302,38 @@ void TfrmDashboard::readChart(DashboardChart chart)
                 : chart == DashboardChart::ActivitiesWeek ? ChartData::Kind::StackedBars
                                                           : ChartData::Kind::Bars;
     data.title = figures.title;
-    data.categories = figures.categories;
+    // The largest first (as the statements order them): a chart of hundreds of
+    // bars shows none. Printing and export carry every figure.
+    // Weeks run in time order: the latest are shown.
+    const bool latest = chart == DashboardChart::ActivitiesWeek;
+    const int from = latest ? std::max(0, int(figures.categories.size()) - MaxBars) : 0;
+    data.categories = figures.categories.mid(from, MaxBars);
+    m_firstShown.insert(int(chart), from);
+    if (figures.categories.size() > MaxBars)
+        data.title += QStringLiteral("（%1%2项，共%3项）")
+                          .arg(latest ? QStringLiteral("最近") : QStringLiteral("前"))
+                          .arg(MaxBars)
+                          .arg(figures.categories.size());
     bool counts = false;
     for (int s = 0; s < figures.series.size(); ++s) {
         ChartSeries series{figures.series.at(s), {}, {}};
-        for (int c = 0; c < figures.categories.size(); ++c) {
-            const DashboardFigure *figure = figures.figureAt(s, c);
+        for (int c = 0; c < data.categories.size(); ++c) {
+            const DashboardFigure *figure = figures.figureAt(s, from + c);
             series.values << (figure ? figure->value() : 0.0);
             counts = counts || (figure && figure->isCount);
         }
         data.series << series;
     }
+    // Too many series (employees of the activity chart): the largest only.
+    if (data.series.size() > MaxSeries) {
+        std::stable_sort(data.series.begin(), data.series.end(), [](const ChartSeries &a, const ChartSeries &b) {
+            return std::accumulate(a.values.begin(), a.values.end(), 0.0)
+                   > std::accumulate(b.values.begin(), b.values.end(), 0.0);
+        });
+        data.series.resize(MaxSeries);
+    }
     if (figures.pie)
-        for (int c = 0; c < figures.categories.size(); ++c)
+        for (int c = 0; c < data.categories.size(); ++c)
             data.categories[c] = QStringLiteral("%1 %2").arg(figures.categories.at(c),
                                                               QString::number(data.series.value(0).values.value(c)));
     data.valueTitle = counts ? QStringLiteral("条") : QStringLiteral("金额");
@@ -319,7 +343,11 @@ void TfrmDashboard::readChart(DashboardChart chart)
 void TfrmDashboard::openFigure(DashboardChart chart, int series, int category)
 {
     const DashboardChartFigures figures = m_figures.value(int(chart));
-    const DashboardFigure *figure = figures.figureAt(series, category);
+    const ChartData &shown = m_panels.value(int(chart))->data();
+    if (series < 0 || series >= shown.series.size() || category < 0 || category >= shown.categories.size())
+        return;
+    const DashboardFigure *figure = figures.figureAt(int(figures.series.indexOf(shown.series.at(series).name)),
+                                                     m_firstShown.value(int(chart)) + category);
     if (!figure || !context().navigator)
         return;
     context().navigator->jump(Jumps::DashboardRows, QVariant::fromValue(figure->drill));

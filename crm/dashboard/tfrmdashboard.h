@@ -70,6 +70,7 @@ private:
     QGridLayout *m_grid = nullptr;
     QHash<int, ChartPanel *> m_panels;
     QHash<int, DashboardChartFigures> m_figures;
+    QHash<int, int> m_firstShown; // the figures' category shown first
     bool m_filling = false;
     bool m_created = false; // FormCreate reached: the charts may be read
     std::optional<DashboardFilter> m_pending; // set before FormCreate filled the lists

@@ -54,6 +54,9 @@ TfrmDashboardRows::TfrmDashboardRows(const ScreenContext &context, QWidget *pare
     m_total->setObjectName(QStringLiteral("lblTotal"));
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout()->addWidget(m_total);
+    // Opened empty; showRows gives it the rows of a figure.
+    SetUpSaleList(dstgrid());
+    setOpeningStatement(QStringLiteral("SELECT * FROM saleinfo WHERE 1 = 0"));
     setCommands(new ScreenCommands(this,
                                    {
                                        {"refresh", "刷新...", &TfrmDashboardRows::btnrefreshClick},

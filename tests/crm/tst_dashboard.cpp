@@ -275,6 +275,7 @@ private slots:
         emit screen.panelOf(DashboardChart::SalesMonth)->clicked(0, 1); // 本期 人民币, 2026-02
         QCOMPARE(jumps.size(), 2);
         TfrmDashboardRows rows({m_db->dm(), messages, all, nullptr});
+        rows.FormCreate();
         rows.showRows(jumps.last());
         QCOMPARE(rows.dstgrid().recordCount(), 1);
         QCOMPARE(rows.dstgrid().value(QStringLiteral("idnum")).toString(), QStringLiteral("S3"));

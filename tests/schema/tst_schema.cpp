@@ -119,7 +119,7 @@ private slots:
     void everyPermissionCodeIsDeliveredUnderItsCategory()
     {
         TdmMain &dm = m_db->dm();
-        const QList<QPair<int, int>> ranges{{1901001, 9}, {1902001, 10}, {1903001, 11}, {1904001, 3}, {1905001, 3},
+        const QList<QPair<int, int>> ranges{{1901001, 10}, {1902001, 10}, {1903001, 11}, {1904001, 3}, {1905001, 3},
                                             {1906001, 3}, {1907001, 3},  {1908001, 6},  {2001001, 7}, {2002001, 6}};
         int expected = 0;
         for (const auto &[first, count] : ranges) {
