@@ -36,7 +36,6 @@ QString uniqueConnectionName()
     return n == 0 ? QStringLiteral("cnnMain") : QStringLiteral("cnnMain%1").arg(n);
 }
 
-constexpr int SqliteBusyTimeoutMs = 10000;
 constexpr int PostgresConnectTimeoutS = 10;
 // A lock held by another session (a table locked from psql, a row selected
 // FOR UPDATE, the number series' advisory lock) makes a statement fail after
@@ -181,11 +180,11 @@ void TdmMain::openSqlite()
     QSqlDatabase::removeDatabase(m_connectionName);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(SqliteBusyTimeoutMs));
     if (!db.open())
         throw DbError(db.lastError());
     HoldDatabaseFile(file);
     try {
+        InstallSqliteBusyWait(db, m_busyWait);
         prepareSqliteConnection();
         authenticateSqlite();
         noteSqliteHistory(*this);
