@@ -14,7 +14,7 @@ namespace orvo {
 namespace {
 
 // When no view asks for the count sooner (a list not shown yet).
-constexpr int CountAtTheLatestMs = 500;
+constexpr int CountAtTheLatestMs = 2000;
 
 Qt::SortOrder reversed(Qt::SortOrder order)
 {
