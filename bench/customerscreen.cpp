@@ -5,7 +5,9 @@
 // Without --os-auth the lines "login=..." and "password=..." are read from
 // standard input. Prints one line of figures:
 //   first_paint_ms  from the start of main until the grid has finished painting
-//                   its first rows and the record count has arrived
+//                   its first rows
+//   count_ms        from the start of main until the record count arrived
+//                   (in first-paint mode only if it came before the first paint)
 //   since_exec_ms   the same moment counted from the start of the process
 //   open_ms         of it, the screen opening its lists (FormCreate)
 //   count           the record count the screen reported
@@ -61,6 +63,7 @@ struct Figures
     double sinceExecMs = -1;
     int rowsRead = 0; // rows the data set held at the first paint
     QString countText;
+    qint64 countMs = -1;
     qint64 scrollMs = -1;
     qint64 backMs = -1;
     qint64 expandMs = -1;
@@ -97,13 +100,19 @@ public:
     {
         switch (m_phase) {
         case Phase::FirstRows:
-            if (!rowVisible(m_grid, 0) || m_figures.countText.isEmpty())
+            if (!rowVisible(m_grid, 0))
                 return;
             m_figures.firstPaintMs = mainClock.elapsed();
             m_figures.sinceExecMs = msSinceExec();
             m_figures.rowsRead = window().pagesHeld() * RowWindow::PageRows;
             if (!m_full)
                 return finish(0);
+            m_phase = Phase::Counted;
+            [[fallthrough]];
+        case Phase::Counted:
+            // The scroll bar reaches the end of the list once it is counted.
+            if (m_figures.countText.isEmpty())
+                return;
             next(Phase::LastRow, [this] { m_grid.scrollToBottom(); });
             break;
         case Phase::LastRow:
@@ -143,7 +152,7 @@ public:
     }
 
 private:
-    enum class Phase { FirstRows, LastRow, FirstRowAgain, Expanded, Sorted, Done };
+    enum class Phase { FirstRows, Counted, LastRow, FirstRowAgain, Expanded, Sorted, Done };
 
     RowWindow &window() { return static_cast<RowWindow &>(*m_customers.model()); }
 
@@ -223,17 +232,24 @@ int main(int argc, char *argv[])
     if (screenName == QLatin1String("activities")) {
         auto *activities = new crm::Tfrmactionman({dm, messages, permissions}, &host);
         opening.start();
+        // The screen shows no count; the customers it lists are counted all the same.
+        QObject::connect(&activities->dstgrid(), &TDataSet::recordCountKnown, [&figures, grid = activities->grid()](int count) {
+            figures.countText = QString::number(count);
+            figures.countMs = mainClock.elapsed();
+            grid->viewport()->update();
+        });
         activities->FormCreate();
         figures.openMs = opening.elapsed();
-        // The screen shows no count; the customers it lists are counted at opening all the same.
-        figures.countText = QString::number(activities->dstgrid().recordCount());
         screen = activities;
         customers = &activities->dstgrid();
         grid = activities->grid();
     } else {
         auto *custerman = new crm::Tfrmcusterman(dm, messages, permissions, nullptr, &host);
-        QObject::connect(custerman, &crm::Tfrmcusterman::recordCountChanged,
-                         [&figures](const QString &text) { figures.countText = text; });
+        QObject::connect(custerman, &crm::Tfrmcusterman::recordCountChanged, [&figures, custerman](const QString &text) {
+            figures.countText = text;
+            figures.countMs = mainClock.elapsed();
+            custerman->grid()->viewport()->update();
+        });
         opening.start();
         custerman->FormCreate();
         figures.openMs = opening.elapsed();
@@ -267,8 +283,9 @@ int main(int argc, char *argv[])
 
     static const QRegularExpression number(QStringLiteral("\\d+"));
     const QString count = number.match(figures.countText).captured(0);
-    std::printf("first_paint_ms=%lld since_exec_ms=%.0f open_ms=%lld count=%s rows_read=%d", figures.firstPaintMs,
-                figures.sinceExecMs, figures.openMs, qPrintable(count.isEmpty() ? QStringLiteral("?") : count), figures.rowsRead);
+    std::printf("first_paint_ms=%lld since_exec_ms=%.0f open_ms=%lld count=%s count_ms=%lld rows_read=%d",
+                figures.firstPaintMs, figures.sinceExecMs, figures.openMs,
+                qPrintable(count.isEmpty() ? QStringLiteral("?") : count), figures.countMs, figures.rowsRead);
     if (figures.sortMs >= 0)
         std::printf(" scroll_to_end_ms=%lld back_to_top_ms=%lld expand_ms=%lld sort_by_name_ms=%lld pages_held=%d",
                     figures.scrollMs, figures.backMs, figures.expandMs, figures.sortMs, figures.pagesHeld);

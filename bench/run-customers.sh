@@ -6,7 +6,9 @@
 # PostgreSQL server and, for each size in turn (filling up to it), times in
 # one run, alternating:
 #   - orvo_bench_customers --mode first-paint (the whole process, until the
-#     screen's first rows are painted and the record count has arrived),
+#     screen's first rows are painted; the count follows),
+#   - orvo_bench_floor, the toolkit's floor: a bare Qt program showing an
+#     empty 1280 x 800 table, the whole process,
 #   - the engine's own client printing the screen's listing and its count
 #     (the full listing), and
 #   - the same client reading only what the screen reads: the first page of
@@ -29,7 +31,7 @@ sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(10000 100000 1000000)
 runs="${ORVO_BENCH_RUNS:-5}"
 
-programs=(orvo_bench_customers)
+programs=(orvo_bench_customers orvo_bench_floor)
 screen_name="${ORVO_BENCH_SCREEN:-customers}"
 fill_options=()
 [ "$screen_name" = activities ] && fill_options=(--activities-each 3)
@@ -85,16 +87,18 @@ for size in "${sizes[@]}"; do
         echo "== $engine, $size customers: $runs rounds, screen and clients alternating"
         timed screen "$engine" first-paint >/dev/null # warm the caches once, untimed
         timed client "$engine" "$listing" "$counting" >/dev/null
-        screens=() inside=() fulls=() likes=() sorts=()
+        screens=() inside=() fulls=() likes=() sorts=() floors=()
         for round in $(seq "$runs"); do
             start=$(now_ms)
             line="$(screen "$engine" first-paint)"
             screens+=($(($(now_ms) - start)))
             inside+=("$(figure first_paint_ms "$line")")
+            floors+=("$(timed "$bin/orvo_bench_floor")")
             fulls+=("$(timed client "$engine" "$listing" "$counting")")
             likes+=("$(timed client "$engine" "$first_page" "$counting")")
             sorts+=("$(timed client "$engine" "$sorted_page")")
-            echo "  round $round: screen ${screens[-1]} ms (${inside[-1]} ms from main), client full ${fulls[-1]} ms," \
+            echo "  round $round: screen ${screens[-1]} ms (${inside[-1]} ms from main), floor ${floors[-1]} ms," \
+                "client full ${fulls[-1]} ms," \
                 "first page + count ${likes[-1]} ms, sorted page ${sorts[-1]} ms"
         done
         line="$(screen "$engine" full)"
@@ -103,8 +107,10 @@ for size in "${sizes[@]}"; do
         ratio_like=$(awk -v s="$(median "${screens[@]}")" -v c="$(median "${likes[@]}")" 'BEGIN { printf "%.2f", s / c }')
         ratio_sort=$(awk -v s="$(figure sort_by_name_ms "$line")" -v c="$(median "${sorts[@]}")" \
             'BEGIN { printf "%.2f", s / c }')
-        printf '| %s | %s | %s | %s | %s | %s | %s | %s / %s | %s | %s | %s | %s | %s | %s | %s |\n' \
+        above_floor=$(($(median "${screens[@]}") - $(median "${floors[@]}")))
+        printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s / %s | %s | %s | %s | %s | %s | %s | %s |\n' \
             "$engine" "$size" "$(spread "${fulls[@]}")" "$(spread "${likes[@]}")" "$(spread "${screens[@]}")" \
+            "$(spread "${floors[@]}")" "$above_floor" "$(figure count_ms "$line")" \
             "$(spread "${inside[@]}")" "$(figure open_ms "$line")" "$ratio_full" "$ratio_like" "$(figure scroll_to_end_ms "$line")" \
             "$(figure sort_by_name_ms "$line")" "$(spread "${sorts[@]}")" "$ratio_sort" \
             "$(figure expand_ms "$line")" "$(figure peak_rss_mb "$line")" "$(figure pages_held "$line")" >>"$results"
@@ -115,7 +121,8 @@ echo
 echo "The $screen_name screen; customers (+ the 40 demo customers), two contact persons each" \
     "${fill_options[*]}; $runs rounds; $(nproc) cores; times in ms"
 echo "| engine | customers | client, full listing | client, first page + count | screen, whole process |" \
+    "floor, whole process | screen above floor (medians) | count arrives, from main |" \
     "screen, from main | of it, opening | ratio to full / to like | scroll to end | sort by name | client, sorted page |" \
     "sort ratio | expand | peak RSS MB | pages held |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 cat "$results"

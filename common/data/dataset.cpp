@@ -13,7 +13,9 @@ TDataSet::TDataSet(TdmMain &dm, QObject *parent)
     : QObject(parent)
     , m_dm(dm)
     , m_window(dm)
-{}
+{
+    connect(&m_window, &RowWindow::counted, this, &TDataSet::recordCountKnown);
+}
 
 void TDataSet::setCommandText(const QString &sql, const QVariantList &params)
 {
@@ -68,7 +70,7 @@ void TDataSet::reopen()
 
 int TDataSet::recordCount() const
 {
-    return m_window.rowCount();
+    return m_window.count();
 }
 
 bool TDataSet::isEmpty() const
@@ -182,7 +184,8 @@ QStringList TDataSet::fieldOrder() const
 
 void TDataSet::setRecNo(int row)
 {
-    const int rows = m_window.rowCount();
+    // A row past the first page is placed once the list is counted.
+    const int rows = row >= m_window.rowCount() ? m_window.count() : m_window.rowCount();
     const int bounded = rows == 0 ? -1 : qBound(0, row, rows - 1);
     if (bounded == m_recNo)
         return;
@@ -197,8 +200,8 @@ void TDataSet::first()
 
 void TDataSet::next()
 {
-    if (m_recNo + 1 >= m_window.rowCount()) {
-        m_recNo = m_window.rowCount(); // past the last row
+    if (m_recNo + 1 >= m_window.count()) {
+        m_recNo = m_window.count(); // past the last row
         return;
     }
     setRecNo(m_recNo + 1);
@@ -206,7 +209,7 @@ void TDataSet::next()
 
 bool TDataSet::eof() const
 {
-    return m_recNo < 0 || m_recNo >= m_window.rowCount();
+    return m_recNo < 0 || m_recNo >= m_window.count();
 }
 
 void TDataSet::showSavedValue(int row, const QString &field, const QVariant &value)

@@ -72,9 +72,14 @@ public:
     void reopen(); // keeps the sort and the current row where it can
     bool active() const { return m_active; }
 
-    // Rows in display order, as counted by the server at opening.
+    // Rows in display order, as counted by the server (counted now if the
+    // count of a long list was still to come; recordCountKnown tells it
+    // without waiting).
     int recordCount() const;
     bool isEmpty() const;
+    // Counts a long list from the event loop, after a paint already queued
+    // (a view calls it once it has shown the first rows).
+    void countSoon() { m_window.countSoon(); }
 
     const QList<TField> &fields() const { return m_fields; }
     int fieldIndex(const QString &name) const; // -1 when unknown
@@ -122,6 +127,9 @@ public:
 signals:
     void afterOpen();
     void afterClose();
+    // The count of the rows after an opening: at once for a list of one page,
+    // after the first page has been shown for a longer one.
+    void recordCountKnown(int count);
     void currentChanged(int row);
 
 private:

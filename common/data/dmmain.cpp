@@ -1,6 +1,7 @@
 #include "common/data/dmmain.h"
 
 #include "common/data/databasefiles.h"
+#include "common/data/libpq.h"
 #include "common/data/dberror.h"
 #include "common/data/sqlitefunctions.h"
 #include "common/data/sqlitelogins.h"
@@ -21,7 +22,6 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <libpq-fe.h>
 #include <unistd.h>
 
 namespace orvo {
@@ -36,7 +36,6 @@ QString uniqueConnectionName()
     return n == 0 ? QStringLiteral("cnnMain") : QStringLiteral("cnnMain%1").arg(n);
 }
 
-constexpr int SqliteBusyTimeoutMs = 10000;
 constexpr int PostgresConnectTimeoutS = 10;
 // A lock held by another session (a table locked from psql, a row selected
 // FOR UPDATE, the number series' advisory lock) makes a statement fail after
@@ -181,11 +180,11 @@ void TdmMain::openSqlite()
     QSqlDatabase::removeDatabase(m_connectionName);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(SqliteBusyTimeoutMs));
     if (!db.open())
         throw DbError(db.lastError());
     HoldDatabaseFile(file);
     try {
+        InstallSqliteBusyWait(db, m_busyWait);
         prepareSqliteConnection();
         authenticateSqlite();
         noteSqliteHistory(*this);
@@ -290,10 +289,10 @@ QProcessEnvironment TdmMain::postgresToolEnvironment() const
     PGconn *connection = postgresHandle();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The live connection says where it went, so a tool reaches the same database.
-    environment.insert(QStringLiteral("PGHOST"), QString::fromUtf8(PQhost(connection)));
-    environment.insert(QStringLiteral("PGPORT"), QString::fromUtf8(PQport(connection)));
-    environment.insert(QStringLiteral("PGDATABASE"), QString::fromUtf8(PQdb(connection)));
-    environment.insert(QStringLiteral("PGUSER"), QString::fromUtf8(PQuser(connection)));
+    environment.insert(QStringLiteral("PGHOST"), QString::fromUtf8(Pq().host(connection)));
+    environment.insert(QStringLiteral("PGPORT"), QString::fromUtf8(Pq().port(connection)));
+    environment.insert(QStringLiteral("PGDATABASE"), QString::fromUtf8(Pq().db(connection)));
+    environment.insert(QStringLiteral("PGUSER"), QString::fromUtf8(Pq().user(connection)));
     environment.remove(QStringLiteral("PGPASSWORD"));
     environment.remove(QStringLiteral("PGPASSFILE"));
     environment.remove(QStringLiteral("PGSERVICE"));
@@ -307,7 +306,7 @@ bool TdmMain::connectionBroken() const
     // A closed connection has no handle; a broken one keeps its handle in
     // the state libpq gave up on.
     PGconn *connection = postgresConnection();
-    return connection && PQstatus(connection) == CONNECTION_BAD;
+    return connection && Pq().status(connection) == CONNECTION_BAD;
 }
 
 void TdmMain::noteBrokenConnection()
@@ -380,7 +379,7 @@ PGconn *TdmMain::postgresHandle() const
 
 bool TdmMain::inFailedTransaction() const
 {
-    return engine() == Engine::PostgreSQL && isOpen() && PQtransactionStatus(postgresHandle()) == PQTRANS_INERROR;
+    return engine() == Engine::PostgreSQL && isOpen() && Pq().transactionStatus(postgresHandle()) == PQTRANS_INERROR;
 }
 
 void TdmMain::keepFailedStatement(QSqlQuery &query)

@@ -2,6 +2,7 @@
 
 #include "common/data/logintarget.h"
 #include "common/data/session.h"
+#include "common/data/sqlitefunctions.h"
 
 #include <QObject>
 #include <QProcessEnvironment>
@@ -75,6 +76,10 @@ public:
     void commitTransaction();   // throws DbError
     void rollbackTransaction(); // throws DbError; the transaction is over either way
 
+    // How long an SQLite statement waits for a write lock held elsewhere
+    // before it fails as locked (10 s unless said; tests shorten it).
+    void setSqliteBusyLimit(int ms) { m_busyWait.limitMs = ms; }
+
     Session session;
 
 private:
@@ -110,6 +115,7 @@ private:
     // a broken connection is opened again without asking the user.
     QString m_reconnectPassword;
     QStringList m_channelsToRestore;
+    SqliteBusyWait m_busyWait;
 };
 
 } // namespace orvo

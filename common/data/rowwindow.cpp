@@ -5,12 +5,16 @@
 #include "common/data/fieldformat.h"
 
 #include <QSqlQuery>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace orvo {
 
 namespace {
+
+// When no view asks for the count sooner (a list not shown yet).
+constexpr int CountAtTheLatestMs = 2000;
 
 Qt::SortOrder reversed(Qt::SortOrder order)
 {
@@ -30,6 +34,8 @@ void RowWindow::open(const QString &sql, const QVariantList &params, const QStri
     beginResetModel();
     m_pages.clear();
     m_count = 0;
+    m_countPending = false;
+    ++m_opening;
     m_sql = sql;
     m_params = params;
     m_sortKeys = sortKeys;
@@ -54,11 +60,16 @@ void RowWindow::open(const QString &sql, const QVariantList &params, const QStri
     } catch (...) {
         m_pages.clear();
         m_count = 0;
+        m_countPending = false;
         m_record = QSqlRecord();
         endResetModel();
         throw;
     }
     endResetModel();
+    if (m_countPending)
+        countLater();
+    else
+        emit counted(m_count);
 }
 
 void RowWindow::sortBy(const QList<SortKey> &keys)
@@ -88,6 +99,8 @@ void RowWindow::close()
     beginResetModel();
     m_pages.clear();
     m_count = 0;
+    m_countPending = false;
+    ++m_opening;
     m_record = QSqlRecord();
     m_sortKeys.clear();
     m_keyColumns.clear();
@@ -176,6 +189,20 @@ RowWindow::Condition RowWindow::beyond(const Row &row, Direction direction) cons
         }
     }
     condition.sql = alternatives.isEmpty() ? QStringLiteral("1 = 0") : alternatives.join(QStringLiteral(" OR "));
+    // The same bound on the first sort field alone, which both engines can
+    // seek to in the index of the order; the alternatives above they can not.
+    const QList<SortKey> order = fullOrder();
+    if (!alternatives.isEmpty() && !order.isEmpty()) {
+        const SortKey &first = order.first();
+        const QVariant value = row.value(first.column);
+        const bool larger = (direction == Direction::Forward) == (first.order == Qt::AscendingOrder);
+        if (!value.isNull() && (larger || m_keyColumns.contains(first.column))) {
+            condition.sql = QStringLiteral("%1 %2 ? AND (%3)")
+                                .arg(quotedField(first.column), larger ? QStringLiteral(">=") : QStringLiteral("<="),
+                                     condition.sql);
+            condition.params.prepend(value);
+        }
+    }
     return condition;
 }
 
@@ -199,10 +226,69 @@ void RowWindow::readFields()
     m_record = query.record();
 }
 
+// One row past the page tells whether the list is longer; only then is the
+// count left for later.
 void RowWindow::openFirstPage()
 {
-    m_count = m_dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(wrapped()), m_params).toInt();
-    readFirstPage();
+    std::vector<Row> rows = readRows(Direction::Forward, {}, 0, PageRows + 1);
+    if (rows.size() > std::size_t(PageRows)) {
+        rows.pop_back();
+        m_countPending = true;
+    }
+    m_count = int(rows.size());
+    if (m_count > 0)
+        m_pages.insert(0, Page{std::move(rows), ++m_useClock});
+}
+
+void RowWindow::countLater()
+{
+    QTimer::singleShot(CountAtTheLatestMs, this, [this, opening = m_opening] {
+        if (opening == m_opening)
+            countNow();
+    });
+}
+
+void RowWindow::countSoon()
+{
+    if (!m_countPending)
+        return;
+    QTimer::singleShot(0, this, [this, opening = m_opening] {
+        if (opening == m_opening)
+            countNow();
+    });
+}
+
+int RowWindow::count() const
+{
+    if (m_countPending)
+        const_cast<RowWindow *>(this)->countNow();
+    return m_count;
+}
+
+void RowWindow::countNow()
+{
+    if (!m_countPending)
+        return;
+    m_countPending = false;
+    int total = 0;
+    try {
+        total = m_dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(wrapped()), m_params).toInt();
+    } catch (const DbError &error) {
+        // Like a page not read: the first page stays, the rest comes with the next refresh.
+        qWarning("rows not counted: %s", error.what());
+        return;
+    }
+    if (total > m_count) {
+        beginInsertRows({}, m_count, total - 1);
+        m_count = total;
+        endInsertRows();
+    } else if (total < m_count) {
+        // Rows deleted since the page was read.
+        beginRemoveRows({}, total, m_count - 1);
+        m_count = total;
+        endRemoveRows();
+    }
+    emit counted(m_count);
 }
 
 void RowWindow::readFirstPage()
@@ -297,6 +383,9 @@ void RowWindow::forgetFarPages(int nearPage) const
 
 const RowWindow::Row *RowWindow::rowAt(int row) const
 {
+    // A row past the first page is asked for by whoever wants the whole list.
+    if (row >= m_count && m_countPending)
+        count();
     if (row < 0 || row >= m_count)
         return nullptr;
     const Page &held = page(row / PageRows);
@@ -323,6 +412,7 @@ int RowWindow::rowOfKey(const QVariantList &keyValues) const
 {
     if (!keyed() || keyValues.size() != m_keyColumns.size())
         return -1;
+    count(); // the place found must be a row the view has
     QStringList equal;
     for (int column : m_keyColumns)
         equal << quotedField(column) + QStringLiteral(" = ?");

@@ -36,6 +36,13 @@ struct SortKey
 // by the server when there are sort keys.
 //
 // NULL sorts before every value, on both engines.
+//
+// A keyed list longer than a page is shown before it is counted: the view
+// sees the first page (rowCount() is then the page), and the count follows
+// from the event loop (countSoon(), once the view has painted, or a moment
+// after opening at the latest), the rest of the rows inserted behind the page
+// when it comes. Whatever asks where a row stands (count(), rowOfKey) counts
+// first. counted() tells the count, at once when it is known at opening.
 class RowWindow : public QAbstractTableModel
 {
     Q_OBJECT
@@ -54,6 +61,12 @@ public:
     // Reads the rows again in this order; the count stays. Throws DbError
     // and keeps the order it had.
     void sortBy(const QList<SortKey> &keys);
+
+    // Every row of the list: counted now if the count was still to come.
+    int count() const;
+    bool countKnown() const { return !m_countPending; }
+    // Counts from the event loop, after what is queued now (a first paint).
+    void countSoon();
 
     // The statement that reads every row in the order shown.
     QString listingSql() const;
@@ -86,6 +99,10 @@ public:
     // Pages held now (for tests and the benchmark).
     int pagesHeld() const { return int(m_pages.size()); }
 
+signals:
+    // The list's count, once it is known after an opening.
+    void counted(int rows);
+
 private:
     using Row = QVariantList;
     struct Page
@@ -110,6 +127,8 @@ private:
     void openFirstPage();
     void readFirstPage();
     void readEveryRow();
+    void countLater();
+    void countNow();
     void forgetFarPages(int nearPage) const;
 
     QString wrapped() const;
@@ -126,7 +145,9 @@ private:
     QSqlRecord m_record;
     QHash<int, QVariant> m_headers;
     QHash<int, FieldFormat> m_formats;
-    int m_count = 0;
+    int m_count = 0; // rows shown: the first page while the count is to come
+    bool m_countPending = false;
+    quint64 m_opening = 0; // tells a late count of an earlier opening apart
     mutable QHash<int, Page> m_pages;
     mutable quint64 m_useClock = 0;
 };

@@ -7,7 +7,7 @@
 
 #include <QSqlDriver>
 
-#include <libpq-fe.h>
+#include "common/data/libpq.h"
 
 namespace orvo {
 
@@ -70,11 +70,11 @@ QString ServerLogins::scramVerifier(const QString &login, const QString &passwor
     const QByteArray user = login.toUtf8();
     const QByteArray secret = password.toUtf8();
     PGconn *connection = m_dm.postgresHandle();
-    char *verifier = PQencryptPasswordConn(connection, secret.constData(), user.constData(), "scram-sha-256");
+    char *verifier = Pq().encryptPasswordConn(connection, secret.constData(), user.constData(), "scram-sha-256");
     if (!verifier)
-        throw DbError(QString::fromUtf8(PQerrorMessage(connection)).trimmed());
+        throw DbError(QString::fromUtf8(Pq().errorMessage(connection)).trimmed());
     const QString text = QString::fromLatin1(verifier);
-    PQfreemem(verifier);
+    Pq().freemem(verifier);
     return text;
 }
 

@@ -8,12 +8,15 @@
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QVariant>
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace orvo {
 
@@ -169,7 +172,28 @@ void registerChineseCollation(sqlite3 *db)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
+int busyWait(void *argument, int tries)
+{
+    auto *wait = static_cast<SqliteBusyWait *>(argument);
+    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    if (tries == 0)
+        wait->startedMs = now;
+    if (now - wait->startedMs >= wait->limitMs)
+        return 0;
+    // 1 to 4 ms: short enough that a waiter is at the door when the lock is
+    // given back, random so that the waiters do not knock in step.
+    std::this_thread::sleep_for(std::chrono::microseconds(1000 + QRandomGenerator::global()->bounded(3000)));
+    return 1;
+}
+
 } // namespace
+
+void InstallSqliteBusyWait(const QSqlDatabase &db, SqliteBusyWait &wait)
+{
+    sqlite3_busy_handler(handleOf(db), busyWait, &wait);
+}
 
 void RegisterSqliteFunctions(const QSqlDatabase &db)
 {

@@ -14,6 +14,20 @@ void RegisterSqliteFunctions(const QSqlDatabase &db);
 // that they reach the registered functions. Text in quotes is left alone.
 QString AdaptStatementForSqlite(const QString &sql);
 
+// How long an SQLite statement waits for the write lock another connection
+// holds, and the wait itself. SQLite's own busy timeout sleeps longer the
+// longer it has waited (up to 100 ms between tries), so under a steady stream
+// of writers an early waiter keeps losing to the newcomers; here every waiter
+// tries again after a short, slightly random pause, so the lock goes to each
+// in turn and a save fails only when the database stays locked for `limitMs`.
+struct SqliteBusyWait
+{
+    int limitMs = 10000;
+    qint64 startedMs = 0; // of the wait under way
+};
+// `wait` must outlive the connection.
+void InstallSqliteBusyWait(const QSqlDatabase &db, SqliteBusyWait &wait);
+
 // Runs several statements at once (the driver runs one per query).
 void ExecSqliteScript(const QSqlDatabase &db, const QString &text);
 

@@ -1,11 +1,15 @@
 #include "common/frame/commandicons.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QHash>
+#include <QIconEngine>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace orvo {
 
@@ -37,14 +41,56 @@ QPixmap tile(const QString &caption, int size)
     return pixmap;
 }
 
+// A command's tile is drawn when it is first shown, at the size shown, and
+// kept: the program declares every command of every screen at start, while a
+// window shows a few of them.
+class TileEngine : public QIconEngine
+{
+public:
+    explicit TileEngine(QString caption)
+        : m_caption(std::move(caption))
+    {}
+
+    QIconEngine *clone() const override { return new TileEngine(*this); }
+    QString key() const override { return QStringLiteral("orvo-tile"); }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {{16, 16}, {24, 24}, {32, 32}}; }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = qMin(size.width(), size.height());
+        return {side, side};
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const int side = qMin(rect.width(), rect.height());
+        const QRect square(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2, side, side);
+        painter->drawPixmap(square, pixmap(square.size(), mode, state));
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = qMax(1, qMin(size.width(), size.height()));
+        const int key = side * 4 + int(mode);
+        if (const auto found = m_drawn.constFind(key); found != m_drawn.cend())
+            return *found;
+        QPixmap drawn = tile(m_caption, side);
+        if (mode == QIcon::Disabled && qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            drawn = QApplication::style()->generatedIconPixmap(mode, drawn, &option);
+        }
+        m_drawn.insert(key, drawn);
+        return drawn;
+    }
+
+private:
+    QString m_caption;
+    QHash<int, QPixmap> m_drawn;
+};
+
 } // namespace
 
 QIcon CommandIcon(const QString &caption)
 {
-    QIcon icon;
-    for (const int size : {16, 24, 32})
-        icon.addPixmap(tile(caption, size));
-    return icon;
+    return QIcon(new TileEngine(caption));
 }
 
 QImage ApplicationLogo(int size)

@@ -46,7 +46,8 @@ void AutoFitColumns(TDataSet &dataSet, QTableView *grid, GridKind kind, int meas
         grid->setUpdatesEnabled(false);
 
     const QList<TField> fields = dataSet.fields();
-    const int rows = measuredRows >= 0 ? std::min(measuredRows, dataSet.recordCount()) : dataSet.recordCount();
+    // Measured on the first rows only, the list need not be counted for them.
+    const int rows = measuredRows >= 0 ? std::min(measuredRows, dataSet.model()->rowCount()) : dataSet.recordCount();
     QList<int> widths;
     if (rows > 0) {
         for (const TField &field : fields)

@@ -2,6 +2,7 @@
 
 #include "common/data/dataset.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -65,7 +66,15 @@ void GridBinding::follow(QAbstractItemView *view, HiddenColumns hidden)
     if (hidden == HiddenColumns::KeepViews)
         adoptHiddenColumns(view);
     connect(&m_dataSet, &TDataSet::afterOpen, view, [this, view] { apply(view); });
+    view->viewport()->installEventFilter(this);
     apply(view);
+}
+
+bool GridBinding::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        m_dataSet.countSoon();
+    return QObject::eventFilter(watched, event);
 }
 
 void GridBinding::adoptHiddenColumns(const QAbstractItemView *view)

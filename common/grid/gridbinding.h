@@ -31,12 +31,17 @@ public:
     // order, now, after every opening and on refresh(). The view's model has
     // the data set's fields as its columns (a table grid over model(), or a
     // tree whose model takes its columns from it); labels come through the
-    // model's header. A view followed already is left as it is.
+    // model's header. A view followed already is left as it is. Once the view
+    // has painted, a long list's count follows (TDataSet::countSoon).
     void follow(QAbstractItemView *view, HiddenColumns hidden = HiddenColumns::FromDataSet);
     bool follows(const QAbstractItemView *view) const;
     QList<QAbstractItemView *> views() const;
 
     void refresh();
+
+protected:
+    // A paint of a followed view lets a long list be counted behind it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit GridBinding(TDataSet &dataSet);

@@ -45,6 +45,16 @@ void MasterDetailModel::connectSource()
         m_details.clear();
     });
     connect(source, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
+    // Rows come and go only behind the first page, when a long list is counted.
+    connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex &, int first, int last) { beginInsertRows({}, first, last); });
+    connect(source, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
+    connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &, int first, int last) {
+        beginRemoveRows({}, first, last);
+        for (auto it = m_details.begin(); it != m_details.end();)
+            it = it.key() >= first ? m_details.erase(it) : std::next(it);
+    });
+    connect(source, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
     // Field labels are the column titles.
     connect(source, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
     // A saved value or a new format of master cells shows in place.

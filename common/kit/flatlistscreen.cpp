@@ -62,10 +62,8 @@ FlatListScreen::FlatListScreen(const ScreenContext &context, const QString &menu
     m_grid->horizontalHeader()->setSectionsClickable(true);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &FlatListScreen::sortByTitle);
     BindView(m_dstgrid, m_grid);
-    connect(&m_dstgrid, &TDataSet::afterOpen, this, [this] {
-        widenUnsizedColumns(*m_grid, m_dstgrid);
-        reportRecordCount(m_dstgrid.recordCount());
-    });
+    connect(&m_dstgrid, &TDataSet::afterOpen, this, [this] { widenUnsizedColumns(*m_grid, m_dstgrid); });
+    connect(&m_dstgrid, &TDataSet::recordCountKnown, this, [this](int count) { reportRecordCount(count); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);

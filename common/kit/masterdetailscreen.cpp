@@ -13,7 +13,7 @@ MasterDetailScreen::MasterDetailScreen(const ScreenContext &context, const QStri
     : ListScreen(context, menuTitle, parent)
     , m_grid(new QTreeView(this))
 {
-    connect(&m_dstgrid, &TDataSet::afterOpen, this, [this] { reportRecordCount(m_dstgrid.recordCount()); });
+    connect(&m_dstgrid, &TDataSet::recordCountKnown, this, [this](int count) { reportRecordCount(count); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

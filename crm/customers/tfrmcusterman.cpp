@@ -90,6 +90,9 @@ Tfrmcusterman::Tfrmcusterman(TdmMain &dm, MessageSeam &messages, const Permissio
     setWindowTitle(QStringLiteral("客户基本信息管理"));
     SetUpCustomerList(m_dstgrid, m_permissions);
     connect(&m_dstgrid, &TDataSet::afterOpen, this, &Tfrmcusterman::dstgridAfterOpen);
+    // Counted by the server once the first rows are shown (at once for a short list).
+    connect(&m_dstgrid, &TDataSet::recordCountKnown, this,
+            [this](int count) { emit recordCountChanged(QStringLiteral("共有：%1条记录").arg(count)); });
     buildCommands();
     buildLayout();
 }
@@ -191,8 +194,6 @@ void Tfrmcusterman::openCustomers(const QString &statement, const QVariantList &
 
 void Tfrmcusterman::dstgridAfterOpen()
 {
-    // Counted by the server at opening; the grid reads only the rows it shows.
-    emit recordCountChanged(QStringLiteral("共有：%1条记录").arg(m_dstgrid.recordCount()));
     FitCustomerColumns(*m_grid, m_dstgrid);
 }
 

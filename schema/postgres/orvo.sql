@@ -573,6 +573,12 @@ CREATE INDEX linker_idnum ON linker (idnum);
 
 GO
 
+-- Customers listed by name a page at a time: the name (NULL first, as the
+-- lists order it), then the key.
+CREATE INDEX custerminfo_custerm ON custerminfo (custerm NULLS FIRST, idnum);
+
+GO
+
 CREATE INDEX cactive_cidnum ON cactive (cidnum);
 
 GO

@@ -568,6 +568,12 @@ CREATE INDEX linker_idnum ON linker (idnum);
 
 GO
 
+-- Customers listed by name a page at a time: the name, then the key, as the
+-- lists order them.
+CREATE INDEX custerminfo_custerm ON custerminfo (custerm, idnum);
+
+GO
+
 CREATE INDEX cactive_cidnum ON cactive (cidnum);
 
 GO

@@ -10,6 +10,7 @@
 #include "tests/support/testdatabase.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QSqlQuery>
 
 #include <memory>
@@ -139,6 +140,50 @@ private slots:
         for (int row : {0, set.recordCount() - 1, middle})
             if (row >= 0 && row < set.recordCount())
                 QCOMPARE(set.rowOfKey({set.valueAt(row, QStringLiteral("idnum"))}), row);
+    }
+
+    // A list longer than a page is shown before it is counted: the view gets
+    // the first page, and the count follows from the event loop with the
+    // rest of the rows behind the page. Whatever asks where a row stands gets
+    // the count at once; a short list is counted at opening.
+    void aLongListIsShownBeforeItIsCounted()
+    {
+        TdmMain &dm = m_db->dm();
+        const int all = dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM custerminfo")).toInt();
+        TDataSet set(dm);
+        set.setKeyFields({QStringLiteral("idnum")});
+        set.setCommandText(Listing);
+        QSignalSpy counted(&set, &TDataSet::recordCountKnown);
+        QAbstractItemModelTester tester(set.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        set.open();
+        QCOMPARE(set.model()->rowCount(), RowWindow::PageRows);
+        QCOMPARE(counted.count(), 0);
+        set.countSoon(); // as a view does once it has painted
+        QTRY_COMPARE(counted.count(), 1);
+        QCOMPARE(counted.last().first().toInt(), all);
+        QCOMPARE(set.model()->rowCount(), all);
+        QCOMPARE(shownRow(set, all - 1), plainRows(dm, Listing + QStringLiteral(" order by idnum desc limit 1")).first());
+
+        set.open();
+        QCOMPARE(set.model()->rowCount(), RowWindow::PageRows);
+        const QVariant last = dm.selectValue(QStringLiteral("SELECT MAX(idnum) FROM custerminfo"));
+        QCOMPARE(set.rowOfKey({last}), all - 1);
+        QCOMPARE(set.model()->rowCount(), all);
+        QCOMPARE(counted.count(), 2);
+        set.setRecNo(all - 1); // the place after a save, past the first page
+        QCOMPARE(set.recNo(), all - 1);
+
+        set.setCommandText(Listing + QStringLiteral(" where keyword = ?"), {QStringLiteral("none")});
+        set.open();
+        QCOMPARE(counted.count(), 3);
+        QCOMPARE(counted.last().first().toInt(), 0);
+
+        // Shown nowhere: counted a moment after opening all the same.
+        set.setCommandText(Listing);
+        set.open();
+        QTRY_COMPARE_WITH_TIMEOUT(counted.count(), 4, 5000);
+        QCOMPARE(set.model()->rowCount(), all);
     }
 
     void rowsAddedAndDeletedElsewhereShowAfterRefresh()

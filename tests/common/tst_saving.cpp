@@ -13,6 +13,7 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSemaphore>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -56,10 +57,10 @@ QSqlRecord row(TdmMain &dm, const QString &sql, const QVariantList &values)
 
 // Lets a workstation holding its transaction open go on after a moment, long
 // enough for the one under test to be waiting for it.
-std::unique_ptr<QThread> releaseLater(QSemaphore &released)
+std::unique_ptr<QThread> releaseLater(QSemaphore &released, int afterMs = 300)
 {
-    std::unique_ptr<QThread> thread(QThread::create([&released] {
-        QThread::msleep(300);
+    std::unique_ptr<QThread> thread(QThread::create([&released, afterMs] {
+        QThread::msleep(afterMs);
         released.release();
     }));
     thread->start();
@@ -116,6 +117,50 @@ private slots:
         QCOMPARE(stored, QStringLiteral("000000000002"));
         QCOMPARE(attempts, 1);
         QCOMPARE(messages.texts(), QStringList());
+    }
+
+    // The embedded file's write lock: a save waits while another connection
+    // holds it and goes on when it is given back; only a lock that stays
+    // past the wait's bound fails the save, with the kit's message and
+    // nothing stored.
+    void anSqliteSaveWaitsOutALockAndFailsOnlyWhenItStays()
+    {
+        if (test::TestEngine() != Engine::SQLite)
+            QSKIP("the server's lock timeout is tried in tst_refusals");
+        TdmMain &dm = m_db->dm();
+        dm.setSqliteBusyLimit(1500);
+        const QList<std::pair<int, bool>> cases{{700, true}, {2500, false}}; // held for ms, saved
+        int stored = 0;
+        for (const auto &[heldMs, expectSaved] : cases) {
+            QSemaphore holding;
+            QSemaphore released;
+            Workstation other(m_params, [&](TdmMain &elsewhere) {
+                Transaction transaction(elsewhere);
+                holding.release();
+                released.acquire();
+            });
+            holding.acquire();
+            const std::unique_ptr<QThread> releaser = releaseLater(released, heldMs);
+            test::ScriptedMessages messages;
+            QString number;
+            int attempts = 0;
+            QElapsedTimer waited;
+            waited.start();
+            const bool saved = saveCustomer(dm, messages, QStringLiteral("等锁%1").arg(heldMs), number, attempts);
+            const qint64 elapsed = waited.elapsed();
+            releaser->wait();
+            QCOMPARE(other.finish(), QString());
+            QCOMPARE(saved, expectSaved);
+            stored += saved ? 1 : 0;
+            if (saved) {
+                QVERIFY2(elapsed >= heldMs - 100, qPrintable(QString::number(elapsed)));
+                QCOMPARE(messages.texts(), QStringList());
+            } else {
+                QVERIFY2(elapsed >= 1400 && elapsed < heldMs, qPrintable(QString::number(elapsed)));
+                QCOMPARE(messages.texts(), QStringList{LockedText()});
+            }
+            QCOMPARE(count(dm, QStringLiteral("SELECT COUNT(*) FROM custerminfo")), stored);
+        }
     }
 
     void concurrentSaversGetDistinctNumbers()
