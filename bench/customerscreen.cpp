@@ -231,7 +231,7 @@ int main(int argc, char *argv[])
         customers = &activities->dstgrid();
         grid = activities->grid();
     } else {
-        auto *custerman = new crm::Tfrmcusterman(dm, messages, permissions, nullptr, &host);
+        auto *custerman = new crm::Tfrmcusterman(ScreenContext{dm, messages, permissions}, &host);
         QObject::connect(custerman, &crm::Tfrmcusterman::recordCountChanged,
                          [&figures](const QString &text) { figures.countText = text; });
         opening.start();
