@@ -244,7 +244,7 @@ int main(int argc, char *argv[])
         customers = &activities->dstgrid();
         grid = activities->grid();
     } else {
-        auto *custerman = new crm::Tfrmcusterman(dm, messages, permissions, nullptr, &host);
+        auto *custerman = new crm::Tfrmcusterman(ScreenContext{dm, messages, permissions}, &host);
         QObject::connect(custerman, &crm::Tfrmcusterman::recordCountChanged, [&figures, custerman](const QString &text) {
             figures.countText = text;
             figures.countMs = mainClock.elapsed();

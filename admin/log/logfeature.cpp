@@ -11,13 +11,7 @@ namespace orvo::admin {
 
 void RegisterLog(TMainFrame &main)
 {
-    main.connectCommand(QStringLiteral("logView"), [&main] {
-        main.openChild<TfrmLog>([&main] {
-            auto *screen = new TfrmLog({main.dm(), main.messages(), main.permissions(), &main.navigator()});
-            screen->FormCreate();
-            return screen;
-        });
-    });
+    main.connectCommand(QStringLiteral("logView"), [&main] { OpenListScreen<TfrmLog>(main); });
     main.connectCommand(QStringLiteral("logClear"), [&main] {
         TfrmClearLog dialog(main.dm(), main.messages(), QDate::currentDate(), &main);
         dialog.FormCreate();

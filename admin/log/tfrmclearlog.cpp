@@ -3,16 +3,15 @@
 #include "admin/log/logstore.h"
 #include "common/data/dberror.h"
 #include "common/ui/messageseam.h"
+#include "common/widgets/formdialog.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace orvo::admin {
 
@@ -75,22 +74,8 @@ TfrmClearLog::TfrmClearLog(TdmMain &dm, MessageSeam &messages, const QDate &toda
     grid->addWidget(computerLabel, 4, 0);
     grid->addWidget(m_cbComputerName, 4, 1, 1, 3);
 
-    auto *ok = new QPushButton(QStringLiteral("确定(&O)"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(ok, &QPushButton::clicked, this, &TfrmClearLog::btnOKClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutFormDialog(*this, group, QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)"), [this] { btnOKClick(); })
+        ->setDefault(true);
 
     connect(m_rbAll, &QRadioButton::toggled, this, &TfrmClearLog::applyMode);
     m_rbAll->setChecked(true);

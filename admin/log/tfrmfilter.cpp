@@ -1,12 +1,11 @@
 #include "admin/log/tfrmfilter.h"
 
 #include "common/widgets/datetimepair.h"
+#include "common/widgets/formdialog.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace orvo::admin {
 
@@ -31,22 +30,8 @@ TfrmFilter::TfrmFilter(const QStringList &computers, const QDateTime &now, QWidg
     form->addRow(QStringLiteral("起始时间:"), m_begin);
     form->addRow(QStringLiteral("结束时间:"), m_end);
 
-    auto *ok = new QPushButton(QStringLiteral("确定(&O)"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutFormDialog(*this, form, QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)"), [this] { accept(); })
+        ->setDefault(true);
 }
 
 QString TfrmFilter::computerName() const

@@ -27,22 +27,23 @@ QString menuText(QString name)
 } // namespace
 
 TfrmLog::TfrmLog(const ScreenContext &context, QWidget *parent)
-    : ChildScreen(QStringLiteral("操作日志"), parent)
-    , m_context(context)
+    : ListScreen(context, QStringLiteral("操作日志"), parent)
     , m_qryLog(context.dm, this)
     , m_grdLog(new QTableView(this))
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
     setObjectName(QStringLiteral("TfrmLog"));
     setWindowTitle(QStringLiteral("操作日志"));
-    m_commands = new ScreenCommands(this, {
-        {"refresh", "刷新数据", &TfrmLog::refreshData},
-        {"filter", "筛选数据", &TfrmLog::filterData},
-        {"cancelFilter", "取消筛选", &TfrmLog::cancelFilter},
-    });
     // No tool bar; the merged menu offers the popup's fixed items to those
-    // who do not think of the right mouse button.
-    m_commands->fill(menuBar0(), {QStringLiteral("refresh"), QStringLiteral("filter"), QStringLiteral("cancelFilter")});
+    // who do not think of the right mouse button. The popup is built anew at
+    // every opening (buildPopup).
+    setCommands(new ScreenCommands(this,
+                                   {
+                                       {"refresh", "刷新数据", &TfrmLog::refreshData},
+                                       {"filter", "筛选数据", &TfrmLog::filterData},
+                                       {"cancelFilter", "取消筛选", &TfrmLog::cancelFilter},
+                                   }),
+                {{}, {"refresh", "filter", "cancelFilter"}, {}});
 
     m_grdLog->setObjectName(QStringLiteral("grdLog"));
     m_grdLog->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -95,7 +96,7 @@ std::unique_ptr<QMenu> TfrmLog::buildPopup()
 {
     auto popup = std::make_unique<QMenu>();
     popup->setObjectName(QStringLiteral("pmLog"));
-    m_commands->fill(popup.get(), {QStringLiteral("refresh"), QStringLiteral("filter"), QStringLiteral("cancelFilter")});
+    commands()->fill(popup.get(), {QStringLiteral("refresh"), QStringLiteral("filter"), QStringLiteral("cancelFilter")});
     QStringList operators;
     try {
         operators = LogOperators(m_context.dm);

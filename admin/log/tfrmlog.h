@@ -2,9 +2,7 @@
 
 #include "admin/log/logstore.h"
 #include "common/data/dataset.h"
-#include "common/frame/childscreen.h"
-#include "common/frame/screencommands.h"
-#include "common/kit/screencontext.h"
+#include "common/kit/listscreen.h"
 
 #include <QDateTime>
 #include <QTableView>
@@ -20,7 +18,7 @@ namespace orvo::admin {
 // the server as the grid scrolls. The popup refreshes, filters by time and
 // computer, or shows one operator's rows; filters are bound conditions run by
 // the server.
-class TfrmLog : public ChildScreen
+class TfrmLog : public ListScreen
 {
     Q_OBJECT
 public:
@@ -49,11 +47,9 @@ private:
     void openRows();
     void fitColumns();
 
-    ScreenContext m_context;
     TDataSet m_qryLog;
     LogFilter m_filter;
     QTableView *m_grdLog;
-    ScreenCommands *m_commands;
     std::function<QDateTime()> m_clock;
 };
 

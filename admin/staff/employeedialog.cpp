@@ -3,7 +3,7 @@
 #include "admin/staff/deptstore.h"
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
-#include "common/login/loginwidgets.h"
+#include "common/widgets/dialogchrome.h"
 #include "common/ui/messageseam.h"
 #include "common/widgets/codetreecombo.h"
 #include "common/widgets/fieldgrid.h"

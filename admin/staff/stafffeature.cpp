@@ -9,16 +9,10 @@ namespace orvo::admin {
 
 void RegisterStaff(TMainFrame &main)
 {
-    main.connectCommand(QStringLiteral("departments"), [&main] {
-        main.openChild<Tfrmdept>([&main] {
-            auto *screen = new Tfrmdept({main.dm(), main.messages(), main.permissions(), &main.navigator()});
-            screen->FormCreate();
-            return screen;
-        });
-    });
-    main.connectCommand(QStringLiteral("employees"), [&main] { OpenListScreen<Tfrmemployee>(main, QString()); });
+    main.connectCommand(QStringLiteral("departments"), [&main] { OpenListScreen<Tfrmdept>(main); });
+    main.connectCommand(QStringLiteral("employees"), [&main] { OpenListScreen<Tfrmemployee>(main); });
     main.navigator().registerJump(Jumps::Employees, [&main](const QVariant &number) {
-        OpenListScreen<Tfrmemployee>(main, QString())->showRecord(number);
+        OpenListScreen<Tfrmemployee>(main)->showRecord(number);
     });
 }
 

@@ -1,7 +1,7 @@
 #include "admin/staff/tfrmcompany.h"
 
 #include "admin/staff/deptstore.h"
-#include "common/login/loginwidgets.h"
+#include "common/widgets/dialogchrome.h"
 #include "common/ui/messageseam.h"
 #include "common/widgets/formdialog.h"
 

@@ -15,23 +15,24 @@
 namespace orvo::admin {
 
 Tfrmdept::Tfrmdept(const ScreenContext &context, QWidget *parent)
-    : TFrmchildtemp(QStringLiteral("部门管理"), parent)
-    , m_context(context)
+    : ListScreen(context, QStringLiteral("部门管理"), parent)
     , m_model(new QStandardItemModel(this))
     , m_tvwdept(new QTreeView(this))
 {
     setObjectName(QStringLiteral("Tfrmdept"));
     setWindowTitle(QStringLiteral("部门设置管理"));
-    m_commands = new ScreenCommands(this, {
-        {"refresh", "部门刷新", &Tfrmdept::RefreshData},
-        {"new", "新建部门", &Tfrmdept::btnnewClick},
-        {"modify", "部门修改", &Tfrmdept::btnmodifyClick},
-        {"delete", "部门删除", &Tfrmdept::btndeleteClick},
-        {"exit", "退出部门管理", &Tfrmdept::btnexitClick},
-    });
-    m_commands->lay(*this, {{"refresh", "|", "new", "modify", "delete", "|", "exit"},
-                            {"refresh", "|", "new", "modify", "delete"},
-                            {"refresh", "|", "new", "modify", "delete"}});
+    keepBarLayout();
+    setCommands(new ScreenCommands(this,
+                                   {
+                                       {"refresh", "部门刷新", &Tfrmdept::RefreshData},
+                                       {"new", "新建部门", &Tfrmdept::btnnewClick},
+                                       {"modify", "部门修改", &Tfrmdept::btnmodifyClick},
+                                       {"delete", "部门删除", &Tfrmdept::btndeleteClick},
+                                       {"exit", "退出部门管理", &Tfrmdept::btnexitClick},
+                                   }),
+                {{"refresh", "|", "new", "modify", "delete", "|", "exit"},
+                 {"refresh", "|", "new", "modify", "delete"},
+                 {"refresh", "|", "new", "modify", "delete"}});
 
     m_tvwdept->setObjectName(QStringLiteral("tvwdept"));
     m_tvwdept->setModel(m_model);
@@ -42,7 +43,7 @@ Tfrmdept::Tfrmdept(const ScreenContext &context, QWidget *parent)
     // The tree is always fully open: no expand buttons.
     m_tvwdept->setStyleSheet(QStringLiteral("QTreeView::branch { image: none; }"));
     m_tvwdept->setIndentation(23);
-    m_commands->attachPopup(m_tvwdept);
+    commands()->attachPopup(m_tvwdept);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tvwdept);
@@ -53,11 +54,6 @@ Tfrmdept::~Tfrmdept() = default;
 void Tfrmdept::FormCreate()
 {
     RefreshData();
-}
-
-QAction *Tfrmdept::commandAction(const QString &id) const
-{
-    return m_commands->action(id);
 }
 
 void Tfrmdept::RefreshData()
@@ -173,14 +169,6 @@ void Tfrmdept::btndeleteClick()
         return;
     }
     m_model->removeRow(node->row(), node->parent() ? node->parent()->index() : QModelIndex());
-}
-
-void Tfrmdept::btnexitClick()
-{
-    if (QWidget *frame = parentWidget())
-        frame->close();
-    else
-        close();
 }
 
 } // namespace orvo::admin

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "common/frame/tfrmchildtemp.h"
-#include "common/frame/screencommands.h"
-#include "common/kit/screencontext.h"
+#include "common/kit/listscreen.h"
 
 class QStandardItem;
 class QStandardItemModel;
@@ -13,7 +11,7 @@ namespace orvo::admin {
 // "部门设置管理": the organisation and its departments as one tree. Changes
 // are made on the server and then in the tree in place; "部门刷新" reads the
 // tree again.
-class Tfrmdept : public TFrmchildtemp
+class Tfrmdept : public ListScreen
 {
     Q_OBJECT
 public:
@@ -24,22 +22,18 @@ public:
 
     QTreeView *tvwdept() const { return m_tvwdept; }
     QStandardItemModel *model() const { return m_model; }
-    QAction *commandAction(const QString &id) const;
 
 public slots:
     void RefreshData();     // "部门刷新"
     void btnnewClick();     // "新建部门"
     void btnmodifyClick();  // "部门修改"
     void btndeleteClick();  // "部门删除"
-    void btnexitClick();    // "退出部门管理"
 
 private:
     QStandardItem *selectedNode() const;
 
-    ScreenContext m_context;
     QStandardItemModel *m_model;
     QTreeView *m_tvwdept;
-    ScreenCommands *m_commands;
 };
 
 } // namespace orvo::admin

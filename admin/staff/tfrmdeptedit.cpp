@@ -1,6 +1,6 @@
 #include "admin/staff/tfrmdeptedit.h"
 
-#include "common/login/loginwidgets.h"
+#include "common/widgets/dialogchrome.h"
 #include "common/ui/messageseam.h"
 #include "common/widgets/formdialog.h"
 

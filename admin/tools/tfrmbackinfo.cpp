@@ -1,7 +1,7 @@
 #include "admin/tools/tfrmbackinfo.h"
 
 #include "admin/tools/databasebackup.h"
-#include "common/login/loginwidgets.h"
+#include "common/widgets/dialogchrome.h"
 #include "common/ui/filechooser.h"
 #include "common/ui/messageseam.h"
 #include "common/widgets/ellipsislineedit.h"

@@ -1,17 +1,15 @@
 #include "admin/tools/tfrmoption.h"
 
 #include "common/config/inifile.h"
-#include "common/login/loginwidgets.h"
+#include "common/widgets/dialogchrome.h"
+#include "common/widgets/formdialog.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTimeEdit>
-#include <QVBoxLayout>
 
 namespace orvo::admin {
 
@@ -53,21 +51,7 @@ TfrmOption::TfrmOption(const ReminderSettings &settings, QWidget *parent)
     form->addRow(timeLabel, m_edtTime);
     form->addRow(textLabel, m_edtText);
 
-    auto *ok = new QPushButton(QStringLiteral("确定(&O)"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    auto *cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutFormDialog(*this, form, QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)"), [this] { accept(); });
 
     connect(m_chkTimed, &QCheckBox::toggled, this, &TfrmOption::applyTimed);
     applyTimed();

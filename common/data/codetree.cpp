@@ -2,9 +2,9 @@
 
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
+#include "common/data/sqlname.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 
@@ -15,9 +15,8 @@ namespace {
 // Table and column names go into the statement's text, so only plain ones pass.
 void requirePlainNames(const CodeTable &source)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     for (const QString &name : {source.table, source.codeColumn, source.captionColumn})
-        if (!plain.match(name).hasMatch())
+        if (!IsPlainSqlName(name))
             throw DbError(QStringLiteral("无效的表名或字段名：%1").arg(name));
 }
 

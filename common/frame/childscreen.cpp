@@ -1,5 +1,7 @@
 #include "common/frame/childscreen.h"
 
+#include "common/config/inifile.h"
+#include "common/config/settings.h"
 #include "common/frame/tmainframe.h"
 
 #include <QAction>
@@ -37,6 +39,10 @@ QToolBar *ChildScreen::toolBar1SecondRow()
 
 void ChildScreen::childActivated(TMainFrame &frame)
 {
+    if (m_keepsBarLayout) {
+        restoreBarLayout(frame);
+        return;
+    }
     // The actions keep the visibility the screen's gating gave them. An empty
     // bar is not docked, and shown undocked it would be a window of its own.
     if (!m_toolBar->actions().isEmpty())
@@ -46,7 +52,41 @@ void ChildScreen::childActivated(TMainFrame &frame)
     frame.dockChildBars(*this);
 }
 
-void ChildScreen::childDeactivated(TMainFrame &)
-{}
+void ChildScreen::childDeactivated(TMainFrame &frame)
+{
+    if (m_keepsBarLayout)
+        saveBarLayout(frame);
+}
+
+QString ChildScreen::layoutSection() const
+{
+    return QString::fromLatin1(metaObject()->className());
+}
+
+void ChildScreen::restoreBarLayout(TMainFrame &frame)
+{
+    for (QAction *action : std::as_const(m_hiddenWhileInactive))
+        if (action)
+            action->setVisible(true);
+    m_hiddenWhileInactive.clear();
+    m_toolBar->setVisible(true);
+    const QString state = TIniFile(ChildBarLayoutIniPath()).ReadString(layoutSection(), QStringLiteral("State"), {});
+    if (!state.isEmpty())
+        frame.restoreState(QByteArray::fromBase64(state.toLatin1()));
+    frame.dockChildBars(*this);
+}
+
+void ChildScreen::saveBarLayout(TMainFrame &frame)
+{
+    TIniFile(ChildBarLayoutIniPath())
+        .WriteString(layoutSection(), QStringLiteral("State"), QString::fromLatin1(frame.saveState().toBase64()));
+    for (QAction *action : m_toolBar->actions()) {
+        if (!action->isVisible())
+            continue;
+        action->setVisible(false);
+        m_hiddenWhileInactive << action;
+    }
+    m_toolBar->setVisible(false);
+}
 
 } // namespace orvo

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QAction>
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QMenu;
@@ -31,10 +34,24 @@ public:
     virtual void childActivated(TMainFrame &frame);
     virtual void childDeactivated(TMainFrame &frame);
 
+protected:
+    // The maintenance client's screens keep their tool-bar layout in
+    // sysset.ini: saved when the screen stops being active and read back when
+    // it becomes active again; an inactive screen's tool bar is hidden.
+    void keepBarLayout() { m_keepsBarLayout = true; }
+
 private:
+    QString layoutSection() const;
+    void restoreBarLayout(TMainFrame &frame);
+    void saveBarLayout(TMainFrame &frame);
+
     QMenu *m_menu;
     QToolBar *m_toolBar;
     QToolBar *m_secondRow = nullptr;
+    bool m_keepsBarLayout = false;
+    // The buttons hidden on deactivation, and only those, come back on
+    // activation: what the screen's gating hid stays hidden.
+    QList<QPointer<QAction>> m_hiddenWhileInactive;
 };
 
 // The CRM client's template adds nothing to the shared behaviour.

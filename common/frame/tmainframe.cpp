@@ -126,11 +126,19 @@ void TMainFrame::connectCommand(const QString &id, const std::function<void()> &
 void TMainFrame::connectScreenCommands(const QList<std::pair<QString, QString>> &mainToScreen,
                                        const std::function<QAction *(const QString &screenCommand)> &openScreen)
 {
-    for (const auto &[mainId, screenId] : mainToScreen)
+    for (const auto &[mainId, screenId] : mainToScreen) {
+        m_screenCommands.insert(mainId, [openScreen, screenId] { return openScreen(screenId); });
         connectCommand(mainId, [openScreen, screenId] {
             if (QAction *action = openScreen(screenId))
                 action->trigger();
         });
+    }
+}
+
+QAction *TMainFrame::screenCommandAction(const QString &mainId) const
+{
+    const auto found = m_screenCommands.constFind(mainId);
+    return found == m_screenCommands.cend() ? nullptr : (*found)();
 }
 
 QMenu *TMainFrame::addCommandMenu(const QString &title, const QStringList &ids)

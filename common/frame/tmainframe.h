@@ -67,6 +67,11 @@ public:
     // command named second in each pair.
     void connectScreenCommands(const QList<std::pair<QString, QString>> &mainToScreen,
                                const std::function<QAction *(const QString &screenCommand)> &openScreen);
+    // The ids of the main-window commands connected so, and for one of them
+    // the screen's command it runs (the screen opened for it). Its permission
+    // code must be the one the main window declares.
+    QStringList screenCommandIds() const { return m_screenCommands.keys(); }
+    QAction *screenCommandAction(const QString &mainId) const;
 
     // Opens a group of the client's side bar, where it has one, as if a
     // command had opened it (the command opens its screen itself).
@@ -181,6 +186,7 @@ private:
     MessageSeam &m_messages;
     QMdiArea *m_mdiArea;
     CommandRegistry *m_registry;
+    QHash<QString, std::function<QAction *()>> m_screenCommands;
     Navigator *m_navigator;
     Permissions m_permissions;
     QLabel *m_welcome = nullptr;

@@ -2,7 +2,7 @@
 
 #include "common/data/dataset.h"
 #include "common/grid/columnlist.h"
-#include "common/login/loginwidgets.h"
+#include "common/widgets/dialogchrome.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

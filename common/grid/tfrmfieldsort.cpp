@@ -3,7 +3,7 @@
 #include "common/data/dataset.h"
 #include "common/grid/columnlist.h"
 #include "common/grid/customsort.h"
-#include "common/login/loginwidgets.h"
+#include "common/widgets/dialogchrome.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

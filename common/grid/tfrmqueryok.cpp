@@ -3,7 +3,7 @@
 #include "common/grid/columnlist.h"
 
 #include "common/data/dataset.h"
-#include "common/login/loginwidgets.h"
+#include "common/widgets/dialogchrome.h"
 #include "common/ui/messageseam.h"
 
 #include <QComboBox>

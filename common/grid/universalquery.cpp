@@ -3,6 +3,7 @@
 #include "common/data/dataset.h"
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
+#include "common/data/sqlname.h"
 #include "common/records/execwithlog.h"
 #include "common/grid/tfrmqueryok.h"
 #include "common/ui/messageseam.h"
@@ -126,12 +127,6 @@ QString LikePattern(const QString &value)
     return QLatin1Char('%') + value + QLatin1Char('%');
 }
 
-bool IsPlainName(const QString &name)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return plain.match(name).hasMatch();
-}
-
 } // namespace
 
 QStringList QueryOperators()
@@ -183,7 +178,7 @@ QString listedColumns(const TDataSet &dataSet)
 {
     QStringList names;
     for (const TField &field : dataSet.fields()) {
-        if (!IsPlainName(field.name))
+        if (!IsPlainSqlName(field.name))
             return QStringLiteral("*");
         names << field.name;
     }
@@ -197,7 +192,7 @@ ComposedQuery ComposeUniversalQuery(const TDataSet &dataSet, const QString &tabl
 {
     ComposedQuery query;
     // The table comes from the calling screen's code; anything else is a mistake there.
-    if (!IsPlainName(table)) {
+    if (!IsPlainSqlName(table)) {
         query.error = QStringLiteral("表名无效：%1").arg(table);
         return query;
     }
@@ -215,7 +210,7 @@ ComposedQuery ComposeUniversalQuery(const TDataSet &dataSet, const QString &tabl
         const ValueKind kind = KindOf(field.type);
         // Names go into the statement unquoted: a quoted name that the table
         // lacks would pass on SQLite as a text constant instead of failing.
-        if (kind == ValueKind::None || !IsPlainName(field.name)) {
+        if (kind == ValueKind::None || !IsPlainSqlName(field.name)) {
             query.error = QStringLiteral("字段“%1”不能用于查询！").arg(field.label);
             return query;
         }

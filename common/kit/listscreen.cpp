@@ -17,17 +17,20 @@ void ListScreen::setCommands(ScreenCommands *commands, const ScreenCommands::Lay
 
 QAction *ListScreen::commandAction(const QString &id) const
 {
-    return m_commands->action(id);
+    return m_commands ? m_commands->action(id) : nullptr;
 }
 
 QMenu *ListScreen::popup() const
 {
-    return m_commands->popup();
+    return m_commands ? m_commands->popup() : nullptr;
 }
 
 void ListScreen::setcontrol(const Permissions &permissions)
 {
     m_context.permissions = permissions;
+    // The operator screens bring their commands in their own panel.
+    if (!m_commands)
+        return;
     m_commands->apply(permissions);
     for (auto jump = m_jumps.cbegin(); jump != m_jumps.cend(); ++jump)
         if (!m_context.navigator || !m_context.navigator->canJump(jump.value()))
@@ -36,13 +39,23 @@ void ListScreen::setcontrol(const Permissions &permissions)
 
 void ListScreen::reportRecordCount(int count)
 {
-    m_recordCountText = QStringLiteral("共有：%1条记录").arg(count);
+    reportRecordCountText(QStringLiteral("共有：%1条记录").arg(count));
+}
+
+void ListScreen::reportRecordCountText(const QString &text)
+{
+    m_recordCountText = text;
     emit recordCountChanged(m_recordCountText);
 }
 
 void ListScreen::childActivated(TMainFrame &frame)
 {
     ChildScreen::childActivated(frame);
+    showRecordCount(frame);
+}
+
+void ListScreen::showRecordCount(TMainFrame &frame) const
+{
     frame.setRecordCountText(m_recordCountText);
 }
 

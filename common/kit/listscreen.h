@@ -50,6 +50,10 @@ protected:
     void setJumps(const QHash<QString, QString> &jumps) { m_jumps = jumps; }
     // "共有：{n}条记录" for the status bar.
     void reportRecordCount(int count);
+    // A count the screen words its own way.
+    void reportRecordCountText(const QString &text);
+    // Puts the screen's count (none yet: an empty text) on the status bar.
+    void showRecordCount(TMainFrame &frame) const;
 
     ScreenContext m_context;
 
@@ -61,13 +65,15 @@ private:
 
 // Opens a list screen of the main window, made on first use and shown again
 // later: its count goes to the status bar, a new login regates it. `group`
-// is the side-bar group opened with it.
-template<class Screen>
-Screen *OpenListScreen(TMainFrame &main, const QString &group)
+// is the side-bar group opened with it, if any.
+// `arguments` follow the context in the screen's constructor.
+template<class Screen, class... Arguments>
+Screen *OpenListScreen(TMainFrame &main, const QString &group = {}, const Arguments &...arguments)
 {
-    main.openGroup(group);
-    return main.openChild<Screen>([&main] {
-        auto *screen = new Screen({main.dm(), main.messages(), main.permissions(), &main.navigator()});
+    if (!group.isEmpty())
+        main.openGroup(group);
+    return main.openChild<Screen>([&main, arguments...] {
+        auto *screen = new Screen({main.dm(), main.messages(), main.permissions(), &main.navigator()}, arguments...);
         QObject::connect(screen, &Screen::recordCountChanged, &main, &TMainFrame::setRecordCountText);
         QObject::connect(&main, &TMainFrame::permissionsChanged, screen, &Screen::setcontrol);
         screen->FormCreate();

@@ -1,6 +1,6 @@
 #include "common/login/logindialog.h"
 
-#include "common/login/loginwidgets.h"
+#include "common/widgets/dialogchrome.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

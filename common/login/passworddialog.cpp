@@ -1,6 +1,6 @@
 #include "common/login/passworddialog.h"
 
-#include "common/login/loginwidgets.h"
+#include "common/widgets/dialogchrome.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

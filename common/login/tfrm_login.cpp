@@ -1,6 +1,6 @@
 #include "common/login/tfrm_login.h"
 
-#include "common/login/loginwidgets.h"
+#include "common/widgets/dialogchrome.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #include "common/login/tfrmpassword.h"
 
-#include "common/login/loginwidgets.h"
+#include "common/widgets/dialogchrome.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,5 +1,7 @@
 #include "common/startup/tfrmsplash.h"
 
+#include "common/frame/commandicons.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QLinearGradient>
@@ -25,17 +27,9 @@ void paintPicture(QPainter &painter, const QRect &area)
     sky.setColorAt(1.0, QColor(0x0b, 0x2a, 0x4a));
     painter.fillRect(area, sky);
 
-    // Three linked circles: customers, contacts, the company between them.
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPointF centre(area.left() + 90, area.top() + 110);
-    painter.setPen(QPen(QColor(0xf2, 0xb6, 0x3c), 3));
-    painter.drawLine(centre + QPointF(-40, 30), centre);
-    painter.drawLine(centre + QPointF(40, 30), centre);
-    painter.setBrush(QColor(0xf2, 0xb6, 0x3c));
-    painter.drawEllipse(centre, 22, 22);
-    painter.setBrush(QColor(0x8e, 0xd1, 0xfc));
-    painter.drawEllipse(centre + QPointF(-40, 30), 14, 14);
-    painter.drawEllipse(centre + QPointF(40, 30), 14, 14);
+    // The program's logo, left of the label.
+    constexpr int LogoSize = 124;
+    painter.drawImage(QPoint(area.left() + 28, area.top() + 68), ApplicationLogo(LogoSize));
 }
 
 } // namespace

@@ -1,15 +1,16 @@
 #include "common/widgets/formdialog.h"
 
 #include <QDialog>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace orvo {
 
-void LayOutFormDialog(QDialog &dialog, QFormLayout *form, const QString &okCaption, const QString &cancelCaption,
-                      const std::function<void()> &onOk, bool fixedSize)
+namespace {
+
+QPushButton *layOut(QDialog &dialog, const std::function<void(QVBoxLayout &)> &addForm, const QString &okCaption,
+                    const QString &cancelCaption, const std::function<void()> &onOk, bool fixedSize)
 {
     auto *ok = new QPushButton(okCaption, &dialog);
     ok->setObjectName(QStringLiteral("btnOK"));
@@ -23,10 +24,27 @@ void LayOutFormDialog(QDialog &dialog, QFormLayout *form, const QString &okCapti
     buttons->addWidget(cancel);
 
     auto *layout = new QVBoxLayout(&dialog);
-    layout->addLayout(form);
+    addForm(*layout);
     layout->addLayout(buttons);
     if (fixedSize)
         layout->setSizeConstraint(QLayout::SetFixedSize);
+    return ok;
+}
+
+} // namespace
+
+QPushButton *LayOutFormDialog(QDialog &dialog, QLayout *form, const QString &okCaption, const QString &cancelCaption,
+                              const std::function<void()> &onOk, bool fixedSize)
+{
+    return layOut(
+        dialog, [form](QVBoxLayout &layout) { layout.addLayout(form); }, okCaption, cancelCaption, onOk, fixedSize);
+}
+
+QPushButton *LayOutFormDialog(QDialog &dialog, QWidget *form, const QString &okCaption, const QString &cancelCaption,
+                              const std::function<void()> &onOk, bool fixedSize)
+{
+    return layOut(
+        dialog, [form](QVBoxLayout &layout) { layout.addWidget(form); }, okCaption, cancelCaption, onOk, fixedSize);
 }
 
 } // namespace orvo

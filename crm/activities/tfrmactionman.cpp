@@ -4,7 +4,7 @@
 #include "common/data/dmmain.h"
 #include "common/frame/navigator.h"
 #include "common/frame/rowguard.h"
-#include "common/grid/customerlist.h"
+#include "crm/customers/customerlist.h"
 #include "common/grid/masterdetailmodel.h"
 #include "common/grid/mastertree.h"
 #include "common/grid/universalquery.h"

@@ -2,8 +2,9 @@
 
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
+#include "common/frame/navigator.h"
 #include "common/frame/rowguard.h"
-#include "common/grid/customerlist.h"
+#include "crm/customers/customerlist.h"
 #include "common/grid/gridtools.h"
 #include "common/grid/mastertree.h"
 #include "common/report/showreport.h"
@@ -30,7 +31,6 @@ namespace {
 const QString &AllCustomers = AllCustomersStatement;
 const QString AllTypes = QStringLiteral("所有类型");
 const QString Public = QStringLiteral("公开");
-const QString SeeAllCode = QStringLiteral("1903011");
 
 // Tool bar, merged menu and popup, in their documented orders.
 const ScreenCommands::Layout &commandLayout()
@@ -52,80 +52,69 @@ const ScreenCommands::Layout &commandLayout()
 
 } // namespace
 
-Tfrmcusterman::Tfrmcusterman(TdmMain &dm, MessageSeam &messages, const Permissions &permissions,
-                             const Navigator *navigator, QWidget *parent)
-    : TFrmchildtempxf(QStringLiteral("客户信息管理"), parent)
-    , m_dm(dm)
-    , m_messages(messages)
-    , m_permissions(permissions)
-    , m_navigator(navigator)
-    , m_commands(new ScreenCommands(this,
-                                    {
-                                        {"add", "添加客户信息", &Tfrmcusterman::btnnewClick, "1903001"},
-                                        {"modify", "修改客户信息", &Tfrmcusterman::btnmodClick, "1903002"},
-                                        {"delete", "删除客户信息", &Tfrmcusterman::btndelClick, "1903003"},
-                                        {"account", "客户财务信息", &Tfrmcusterman::btnacountClick, "1903007"},
-                                        {"publish", "公开当前所有客户信息", &Tfrmcusterman::btnrigthClick, "1903008"},
-                                        {"unpublish", "未公开当前所有客户信息", &Tfrmcusterman::btnwgkClick},
-                                        {"addLinker", "新建联系人", &Tfrmcusterman::btnnewlinkerClick, "1903004"},
-                                        {"modifyLinker", "修改联系人", &Tfrmcusterman::btnmodlinkerClick, "1903005"},
-                                        {"deleteLinker", "删除联系人", &Tfrmcusterman::btndellinkerClick, "1903006"},
-                                        {"displayFields", "自定义显示", &Tfrmcusterman::btncustemClick},
-                                        {"toContracts", "转到合同管理", &Tfrmcusterman::btntocontractClick},
-                                        {"toActivities", "转到活动管理", &Tfrmcusterman::btntoactionClick},
-                                        {"refresh", "刷新...", &Tfrmcusterman::btnrefreshClick},
-                                        {"query", "万能查询模板", &Tfrmcusterman::btnqryClick},
-                                        {"printList", "打印客户信息列表", &Tfrmcusterman::btnprtbrowClick, "1903009"},
-                                        {"printCard", "打印客户资料卡", &Tfrmcusterman::btnprtdetailClick, "1903010"},
-                                        {"import", "导入…", &Tfrmcusterman::btnimportClick, "1903001"},
-                                        {"undoImport", "撤销导入", &Tfrmcusterman::btnundoimportClick, "1903003"},
-                                    }))
-    , m_dstgrid(dm)
-    , m_dsttemp(dm)
-    , m_model(new CustomerTreeModel(m_dstgrid, dm, this))
-    , m_grid(new QTreeView(this))
+Tfrmcusterman::Tfrmcusterman(const ScreenContext &context, QWidget *parent)
+    : MasterDetailScreen(context, QStringLiteral("客户信息管理"), parent)
     , m_btntype(new QComboBox)
 {
     setObjectName(QStringLiteral("Tfrmcusterman"));
     setWindowTitle(QStringLiteral("客户基本信息管理"));
-    SetUpCustomerList(m_dstgrid, m_permissions);
-    connect(&m_dstgrid, &TDataSet::afterOpen, this, &Tfrmcusterman::dstgridAfterOpen);
-    // Counted by the server once the first rows are shown (at once for a short list).
-    connect(&m_dstgrid, &TDataSet::recordCountKnown, this,
-            [this](int count) { emit recordCountChanged(QStringLiteral("共有：%1条记录").arg(count)); });
+    SetUpCustomerList(m_dstgrid, m_context.permissions);
+    connect(&m_dstgrid, &TDataSet::afterOpen, this, [this] { FitCustomerColumns(*m_grid, m_dstgrid); });
+    setModel(new CustomerTreeModel(m_dstgrid, m_context.dm));
     buildCommands();
-    buildLayout();
+    setJumps({{QStringLiteral("toContracts"), Jumps::Contracts},
+              {QStringLiteral("toActivities"), Jumps::ActivitiesOfCustomer}});
 }
 
 void Tfrmcusterman::FormCreate()
 {
     try {
-        setcontrol(m_permissions);
+        setcontrol(m_context.permissions);
         openCustomers(AllCustomers);
         readOrganisation();
         fillTypeFilter();
     } catch (const DbError &error) {
-        ReportRefusal(m_messages, error);
+        ReportRefusal(m_context.messages, error);
     }
 }
 
 Tfrmcusterman::~Tfrmcusterman()
 {
+    // The card reads dstgrid, which goes before the widget's children.
     delete m_card;
-    // The grid and its model read the data sets, which go before the widget's children.
-    delete m_grid;
-    delete m_model;
 }
 
 void Tfrmcusterman::buildCommands()
 {
-    m_commands->lay(*this, commandLayout());
+    setCommands(new ScreenCommands(this,
+                                   {
+                                       {"add", "添加客户信息", &Tfrmcusterman::btnnewClick, "1903001"},
+                                       {"modify", "修改客户信息", &Tfrmcusterman::btnmodClick, "1903002"},
+                                       {"delete", "删除客户信息", &Tfrmcusterman::btndelClick, "1903003"},
+                                       {"account", "客户财务信息", &Tfrmcusterman::btnacountClick, "1903007"},
+                                       {"publish", "公开当前所有客户信息", &Tfrmcusterman::btnrigthClick, "1903008"},
+                                       {"unpublish", "未公开当前所有客户信息", &Tfrmcusterman::btnwgkClick},
+                                       {"addLinker", "新建联系人", &Tfrmcusterman::btnnewlinkerClick, "1903004"},
+                                       {"modifyLinker", "修改联系人", &Tfrmcusterman::btnmodlinkerClick, "1903005"},
+                                       {"deleteLinker", "删除联系人", &Tfrmcusterman::btndellinkerClick, "1903006"},
+                                       {"displayFields", "自定义显示", &Tfrmcusterman::btncustemClick},
+                                       {"toContracts", "转到合同管理", &Tfrmcusterman::btntocontractClick},
+                                       {"toActivities", "转到活动管理", &Tfrmcusterman::btntoactionClick},
+                                       {"refresh", "刷新...", &Tfrmcusterman::btnrefreshClick},
+                                       {"query", "万能查询模板", &Tfrmcusterman::btnqryClick},
+                                       {"printList", "打印客户信息列表", &Tfrmcusterman::btnprtbrowClick, "1903009"},
+                                       {"printCard", "打印客户资料卡", &Tfrmcusterman::btnprtdetailClick, "1903010"},
+                                       {"import", "导入…", &Tfrmcusterman::btnimportClick, "1903001"},
+                                       {"undoImport", "撤销导入", &Tfrmcusterman::btnundoimportClick, "1903003"},
+                                   }),
+                commandLayout());
+    connect(m_grid, &QTreeView::doubleClicked, this, &Tfrmcusterman::gridDblClick);
     // The tool bar ends with the type filter, on its second row.
     toolBar1SecondRow()->addWidget(new QLabel(QStringLiteral("客户类型:")));
     m_btntype->setFixedWidth(165);
     toolBar1SecondRow()->addWidget(m_btntype);
     connect(m_btntype, &QComboBox::textActivated, this, &Tfrmcusterman::btntypeChange);
-    AddRecordHistoryItem(m_commands->popup(), m_navigator, [this] { return customerHistory(); });
+    AddRecordHistoryItem(popup(), m_context.navigator, [this] { return customerHistory(); });
 }
 
 std::optional<RecordHistoryRequest> Tfrmcusterman::customerHistory()
@@ -151,38 +140,22 @@ std::optional<RecordHistoryRequest> Tfrmcusterman::customerHistory()
     return request;
 }
 
-void Tfrmcusterman::buildLayout()
+CustomerTreeModel *Tfrmcusterman::gridModel() const
 {
-    SetUpMasterDetailView(*m_grid, *m_model, m_dstgrid, *m_commands);
-    connect(m_grid, &QTreeView::doubleClicked, this, &Tfrmcusterman::gridDblClick);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_grid);
-}
-
-QAction *Tfrmcusterman::commandAction(const QString &id) const
-{
-    return m_commands->action(id);
+    return static_cast<CustomerTreeModel *>(m_model);
 }
 
 QList<QAction *> Tfrmcusterman::popupActions() const
 {
-    return m_commands->popup()->actions();
+    return popup()->actions();
 }
 
 void Tfrmcusterman::setcontrol(const Permissions &permissions)
 {
-    m_permissions = permissions;
-    m_commands->apply(permissions);
-    const bool seesAll = permissions.holds(SeeAllCode);
+    MasterDetailScreen::setcontrol(permissions);
+    const bool seesAll = permissions.holds(SeeAllCustomersCode);
     commandAction(QStringLiteral("publish"))->setVisible(seesAll);
     commandAction(QStringLiteral("unpublish"))->setVisible(seesAll);
-    // A jump to a screen that is not there yet stays disabled and says so.
-    for (const auto &[id, jump] : {std::pair{QStringLiteral("toContracts"), Jumps::Contracts},
-                                   std::pair{QStringLiteral("toActivities"), Jumps::ActivitiesOfCustomer}}) {
-        if (!m_navigator || !m_navigator->canJump(jump))
-            m_commands->setUnavailable(id);
-    }
 }
 
 void Tfrmcusterman::openCustomers(const QString &statement, const QVariantList &params)
@@ -192,21 +165,16 @@ void Tfrmcusterman::openCustomers(const QString &statement, const QVariantList &
     m_dstgrid.open();
 }
 
-void Tfrmcusterman::dstgridAfterOpen()
-{
-    FitCustomerColumns(*m_grid, m_dstgrid);
-}
-
 void Tfrmcusterman::readOrganisation()
 {
-    m_organisation = m_dm.selectValue(QStringLiteral("SELECT dwmc FROM xtsydw")).toString();
+    m_organisation = m_context.dm.selectValue(QStringLiteral("SELECT dwmc FROM xtsydw")).toString();
 }
 
 void Tfrmcusterman::fillTypeFilter()
 {
     m_btntype->clear();
     m_btntype->addItem(AllTypes);
-    QSqlQuery types = m_dm.exec(QStringLiteral("SELECT type FROM custermtype"));
+    QSqlQuery types = m_context.dm.exec(QStringLiteral("SELECT type FROM custermtype"));
     while (types.next())
         m_btntype->addItem(types.value(0).toString());
     m_btntype->setCurrentIndex(0);
@@ -219,7 +187,7 @@ bool Tfrmcusterman::hasCustomer() const
 
 bool Tfrmcusterman::requireCustomer(const QString &notOpenText, const QString &noRowText)
 {
-    return RequireCurrentRow(m_dstgrid, m_messages, {notOpenText, noRowText});
+    return RequireCurrentRow(m_dstgrid, m_context.messages, {notOpenText, noRowText});
 }
 
 QString Tfrmcusterman::currentCustomerNo() const
@@ -229,7 +197,7 @@ QString Tfrmcusterman::currentCustomerNo() const
 
 std::optional<QSqlRecord> Tfrmcusterman::currentLinker() const
 {
-    return m_model->linkerAt(m_grid->currentIndex());
+    return gridModel()->linkerAt(m_grid->currentIndex());
 }
 
 void Tfrmcusterman::selectCustomer(int row)
@@ -248,15 +216,15 @@ void Tfrmcusterman::selectLinker(int customerRow, int linkerIndex)
 
 void Tfrmcusterman::btnimportClick()
 {
-    TfrmCustomerImport wizard(m_dm, m_messages, m_permissions, this);
-    m_messages.ExecDialog(wizard);
+    TfrmCustomerImport wizard(m_context.dm, m_context.messages, m_context.permissions, this);
+    m_context.messages.ExecDialog(wizard);
     if (wizard.importedBatch() > 0)
         btnrefreshClick();
 }
 
 void Tfrmcusterman::btnundoimportClick()
 {
-    if (UndoCustomerImportChosen(m_dm, m_messages, this))
+    if (UndoCustomerImportChosen(m_context.dm, m_context.messages, this))
         btnrefreshClick();
 }
 
@@ -268,7 +236,7 @@ void Tfrmcusterman::btnrefreshClick()
 void Tfrmcusterman::rereadCustomers(const std::function<void()> &reread, const QString &savedCustomer,
                                     const QString &savedLinker)
 {
-    RereadTreeKeepingPlace(m_messages, *m_grid, *m_model, m_dstgrid, reread,
+    RereadTreeKeepingPlace(m_context.messages, *m_grid, *m_model, m_dstgrid, reread,
                            savedCustomer.isEmpty() ? QVariantList() : QVariantList{savedCustomer},
                            savedLinker.isEmpty() ? QVariant() : QVariant(savedLinker));
 }
@@ -281,14 +249,14 @@ void Tfrmcusterman::btntypeChange(const QString &type)
         else
             openCustomers(QStringLiteral("select * from custerminfo where ctype = ?"), {type});
     } catch (const DbError &error) {
-        ReportRefusal(m_messages, error);
+        ReportRefusal(m_context.messages, error);
     }
 }
 
 void Tfrmcusterman::btnnewClick()
 {
-    TCusterInfoFrm dialog(m_dm, m_messages, TCusterInfoFrm::Add, this);
-    if (m_messages.ExecDialog(dialog) == QDialog::Accepted)
+    TCusterInfoFrm dialog(m_context.dm, m_context.messages, TCusterInfoFrm::Add, this);
+    if (m_context.messages.ExecDialog(dialog) == QDialog::Accepted)
         rereadCustomers([this] { m_dstgrid.reopen(); }, dialog.savedNumber());
 }
 
@@ -296,9 +264,9 @@ void Tfrmcusterman::btnmodClick()
 {
     if (!requireCustomer(QStringLiteral("记录机没有打开，请打开记录集！"), {}))
         return;
-    TCusterInfoFrm dialog(m_dm, m_messages, TCusterInfoFrm::Modify, this);
+    TCusterInfoFrm dialog(m_context.dm, m_context.messages, TCusterInfoFrm::Modify, this);
     dialog.fillFrom(m_dstgrid.currentRecord());
-    if (m_messages.ExecDialog(dialog) != QDialog::Accepted)
+    if (m_context.messages.ExecDialog(dialog) != QDialog::Accepted)
         return;
     rereadCustomers([this] { openCustomers(QStringLiteral("Select * from CustermInfo")); }, dialog.savedNumber());
 }
@@ -311,23 +279,23 @@ void Tfrmcusterman::btndelClick()
     const QString name = m_dstgrid.value(QStringLiteral("custerm")).toString();
     std::optional<CustomerDependents> dependents;
     try {
-        dependents = ReadCustomerDependents(m_dm, currentCustomerNo());
+        dependents = ReadCustomerDependents(m_context.dm, currentCustomerNo());
     } catch (const DbError &error) {
-        ReportRefusal(m_messages, error);
+        ReportRefusal(m_context.messages, error);
         return;
     }
     if (!dependents) {
-        m_messages.ShowInfo(CustomerGoneText());
+        m_context.messages.ShowInfo(CustomerGoneText());
         btnrefreshClick();
         return;
     }
     if (dependents->keepCustomer()) {
-        m_messages.ShowMessage(CustomerKeptText(*dependents));
+        m_context.messages.ShowMessage(CustomerKeptText(*dependents));
         return;
     }
-    if (!m_messages.AskConfirm(DeleteCustomerQuestion(*dependents)))
+    if (!m_context.messages.AskConfirm(DeleteCustomerQuestion(*dependents)))
         return;
-    if (ExecWithLog(m_dm, m_messages, m_dm.procedureStatement(QStringLiteral("deletecust"), 1), {currentCustomerNo()},
+    if (ExecWithLog(m_context.dm, m_context.messages, m_context.dm.procedureStatement(QStringLiteral("deletecust"), 1), {currentCustomerNo()},
                     QStringLiteral("不能删除!"), QStringLiteral("删除了客户信息:%1").arg(name)))
         btnrefreshClick();
 }
@@ -337,37 +305,37 @@ void Tfrmcusterman::btnacountClick()
     if (!requireCustomer(QStringLiteral("没有打开记录集!"), QStringLiteral("没有选择记录,请选择记录!")))
         return;
     try {
-        const bool exists = LoadAccount(m_dm, currentCustomerNo()).has_value();
-        if (!exists && !m_messages.AskConfirm(QStringLiteral("没有登记该客户的财务信息,现在登记吗?")))
+        const bool exists = LoadAccount(m_context.dm, currentCustomerNo()).has_value();
+        if (!exists && !m_context.messages.AskConfirm(QStringLiteral("没有登记该客户的财务信息,现在登记吗?")))
             return;
-        Tfrmnewacount dialog(m_dm, m_messages, currentCustomerNo(),
+        Tfrmnewacount dialog(m_context.dm, m_context.messages, currentCustomerNo(),
                              m_dstgrid.value(QStringLiteral("custerm")).toString(), exists, this);
-        m_messages.ExecDialog(dialog);
+        m_context.messages.ExecDialog(dialog);
     } catch (const DbError &error) {
-        ReportRefusal(m_messages, error);
+        ReportRefusal(m_context.messages, error);
     }
 }
 
 void Tfrmcusterman::setRelease(const QString &state, const QString &question)
 {
     if (!m_dstgrid.active()) {
-        m_messages.ShowMessage(QStringLiteral("当前记录集没有打开，请打开记录集！"));
+        m_context.messages.ShowMessage(QStringLiteral("当前记录集没有打开，请打开记录集！"));
         return;
     }
     if (m_dstgrid.isEmpty()) {
-        m_messages.ShowMessage(QStringLiteral("没有选择记录，请选择记录！"));
+        m_context.messages.ShowMessage(QStringLiteral("没有选择记录，请选择记录！"));
         return;
     }
-    if (!m_messages.AskConfirm(question))
+    if (!m_context.messages.AskConfirm(question))
         return;
     // Exactly the customers listed now: the listing's own statement picks them.
     const TDataSet::Statement listed = m_dstgrid.openedStatement();
     try {
-        m_dm.exec(QStringLiteral("UPDATE custerminfo SET sq = ? WHERE idnum IN (SELECT idnum FROM (%1) listed)")
+        m_context.dm.exec(QStringLiteral("UPDATE custerminfo SET sq = ? WHERE idnum IN (SELECT idnum FROM (%1) listed)")
                       .arg(listed.sql),
                   QVariantList{state} + listed.params);
     } catch (const DbError &error) {
-        ReportRefusal(m_messages, error);
+        ReportRefusal(m_context.messages, error);
     }
 }
 
@@ -386,9 +354,9 @@ void Tfrmcusterman::btnnewlinkerClick()
     if (!requireCustomer(QStringLiteral("记录机没有打开，请打开记录集！"), {}))
         return;
     const QString customer = currentCustomerNo();
-    TCtmLinkerFrm dialog(m_dm, m_messages, TCtmLinkerFrm::Add, customer, this);
-    if (m_messages.ExecDialog(dialog) == QDialog::Accepted)
-        rereadCustomers([this] { m_model->reloadLinkers(); }, customer, dialog.savedNumber());
+    TCtmLinkerFrm dialog(m_context.dm, m_context.messages, TCtmLinkerFrm::Add, customer, this);
+    if (m_context.messages.ExecDialog(dialog) == QDialog::Accepted)
+        rereadCustomers([this] { gridModel()->reloadLinkers(); }, customer, dialog.savedNumber());
 }
 
 void Tfrmcusterman::btnmodlinkerClick()
@@ -397,23 +365,23 @@ void Tfrmcusterman::btnmodlinkerClick()
     if (!linker)
         return;
     const QString customer = linker->value(QStringLiteral("idnum")).toString();
-    TCtmLinkerFrm dialog(m_dm, m_messages, TCtmLinkerFrm::Modify, customer, this);
+    TCtmLinkerFrm dialog(m_context.dm, m_context.messages, TCtmLinkerFrm::Modify, customer, this);
     dialog.fillFrom(*linker);
-    if (m_messages.ExecDialog(dialog) == QDialog::Accepted)
-        rereadCustomers([this] { m_model->reloadLinkers(); }, customer, dialog.savedNumber());
+    if (m_context.messages.ExecDialog(dialog) == QDialog::Accepted)
+        rereadCustomers([this] { gridModel()->reloadLinkers(); }, customer, dialog.savedNumber());
 }
 
 void Tfrmcusterman::btndellinkerClick()
 {
     const std::optional<QSqlRecord> linker = currentLinker();
     if (!linker) {
-        m_messages.ShowMessage(QStringLiteral("没有选择需要删除的记录,请选择记录!"));
+        m_context.messages.ShowMessage(QStringLiteral("没有选择需要删除的记录,请选择记录!"));
         return;
     }
-    if (!m_messages.AskConfirm(QStringLiteral("确认要删除当前的客户记录!")))
+    if (!m_context.messages.AskConfirm(QStringLiteral("确认要删除当前的客户记录!")))
         return;
     if (ExecWithLog(
-            m_dm, m_messages, QStringLiteral("delete from linker where linkid = ?"),
+            m_context.dm, m_context.messages, QStringLiteral("delete from linker where linkid = ?"),
             {linker->value(QStringLiteral("linkid"))}, QStringLiteral("不能删除!"),
             QStringLiteral("删除了客户联系人信息:%1").arg(linker->value(QStringLiteral("personname")).toString())))
         btnrefreshClick();
@@ -421,26 +389,26 @@ void Tfrmcusterman::btndellinkerClick()
 
 void Tfrmcusterman::btncustemClick()
 {
-    CustomiseTreeColumns(m_dstgrid, *m_grid, m_messages, this);
+    CustomiseTreeColumns(m_dstgrid, *m_grid, m_context.messages, this);
 }
 
 void Tfrmcusterman::btntocontractClick()
 {
-    if (m_navigator)
-        m_navigator->jump(Jumps::Contracts);
+    if (m_context.navigator)
+        m_context.navigator->jump(Jumps::Contracts);
 }
 
 void Tfrmcusterman::btntoactionClick()
 {
     if (!requireCustomer(QStringLiteral("没有打开记录集!"), QStringLiteral("没有选择记录,请选择记录!")))
         return;
-    if (m_navigator)
-        m_navigator->jump(Jumps::ActivitiesOfCustomer, currentCustomerNo());
+    if (m_context.navigator)
+        m_context.navigator->jump(Jumps::ActivitiesOfCustomer, currentCustomerNo());
 }
 
 void Tfrmcusterman::btnqryClick()
 {
-    UniversalQuery(m_dstgrid, QStringLiteral("custerminfo"), m_messages, this);
+    UniversalQuery(m_dstgrid, QStringLiteral("custerminfo"), m_context.messages, this);
 }
 
 void Tfrmcusterman::showOnlyCustomer(const QString &idnum)
@@ -448,7 +416,7 @@ void Tfrmcusterman::showOnlyCustomer(const QString &idnum)
     try {
         openCustomers(QStringLiteral("select * from custerminfo where idnum = ?"), {idnum});
     } catch (const DbError &error) {
-        ReportRefusal(m_messages, error);
+        ReportRefusal(m_context.messages, error);
     }
 }
 
@@ -457,7 +425,7 @@ void Tfrmcusterman::btnprtbrowClick()
     if (!hasCustomer())
         return;
     ShowReport(QStringLiteral("custermbrow.frf"), m_dstgrid,
-               {{QStringLiteral("title"), m_organisation + QStringLiteral("客户信息列表")}}, m_messages, this);
+               {{QStringLiteral("title"), m_organisation + QStringLiteral("客户信息列表")}}, m_context.messages, this);
 }
 
 void Tfrmcusterman::btnprtdetailClick()
@@ -465,8 +433,8 @@ void Tfrmcusterman::btnprtdetailClick()
     if (!hasCustomer())
         return;
     // The card: the current customer, and its contact persons as its lines.
-    TDataSet card(m_dm);
-    TDataSet linkers(m_dm);
+    TDataSet card(m_context.dm);
+    TDataSet linkers(m_context.dm);
     card.setCommandText(QStringLiteral("select * from custerminfo where idnum = ?"), {currentCustomerNo()});
     linkers.setCommandText(QStringLiteral("select * from linker where idnum = ? order by personname"),
                            {currentCustomerNo()});
@@ -474,11 +442,11 @@ void Tfrmcusterman::btnprtdetailClick()
         card.open();
         linkers.open();
     } catch (const DbError &error) {
-        ReportRefusal(m_messages, error);
+        ReportRefusal(m_context.messages, error);
         return;
     }
     ShowReport(QStringLiteral("custermdetail.frf"), card, linkers,
-               {{QStringLiteral("title"), m_organisation + QStringLiteral("客户资料卡")}}, m_messages, this);
+               {{QStringLiteral("title"), m_organisation + QStringLiteral("客户资料卡")}}, m_context.messages, this);
 }
 
 void Tfrmcusterman::gridDblClick()

@@ -1,11 +1,8 @@
 #pragma once
 
 #include "common/data/dataset.h"
-#include "common/frame/childscreen.h"
-#include "common/frame/navigator.h"
-#include "common/frame/permissions.h"
+#include "common/kit/masterdetailscreen.h"
 #include "common/kit/recordhistory.h"
-#include "common/frame/screencommands.h"
 
 #include <QPointer>
 #include <QSqlRecord>
@@ -15,13 +12,6 @@
 
 class QAction;
 class QComboBox;
-class QMenu;
-class QTreeView;
-
-namespace orvo {
-class MessageSeam;
-class TdmMain;
-} // namespace orvo
 
 namespace orvo::crm {
 
@@ -30,29 +20,22 @@ class Tfrmcustermprop;
 
 // The customer screen: customers with their contact persons, and every
 // command on them.
-class Tfrmcusterman : public TFrmchildtempxf
+class Tfrmcusterman : public MasterDetailScreen
 {
     Q_OBJECT
 public:
-    // Jumps go through the navigator; without one (or without the target
-    // screen) the jump commands stay disabled.
-    Tfrmcusterman(TdmMain &dm, MessageSeam &messages, const Permissions &permissions,
-                  const Navigator *navigator = nullptr, QWidget *parent = nullptr);
+    explicit Tfrmcusterman(const ScreenContext &context, QWidget *parent = nullptr);
     ~Tfrmcusterman() override;
 
     // Opens the lists and applies the operator's rights; called once its
     // signals are connected.
     void FormCreate();
 
-    TDataSet &dstgrid() { return m_dstgrid; }
-    QTreeView *grid() const { return m_grid; }
-    CustomerTreeModel *gridModel() const { return m_model; }
+    CustomerTreeModel *gridModel() const;
     QComboBox *btntype() const { return m_btntype; }
-    // The command with this id (toolbar, menu and popup share it).
-    QAction *commandAction(const QString &id) const;
     QList<QAction *> popupActions() const;
-    // Gates the commands; also after a new login.
-    void setcontrol(const Permissions &permissions);
+    // Also shows "公开"/"未公开" only to operators who see every customer.
+    void setcontrol(const Permissions &permissions) override;
     // Puts the cursor on a customer row (and, for a contact, its row under it).
     void selectCustomer(int row);
     void selectLinker(int customerRow, int linkerIndex);
@@ -60,21 +43,17 @@ public:
     // Shows only the given customer (the jump from the activity screen).
     void showOnlyCustomer(const QString &idnum);
 
-signals:
-    // "共有：{n}条记录" for the main window's status bar.
-    void recordCountChanged(const QString &text);
-
 public slots:
     void btnnewClick();
     void btnmodClick();
     void btndelClick();
     void btnacountClick();
-    void btnrigthClick();
+    void btnrigthClick(); // "公开当前所有客户信息" (the documented spelling)
     void btnwgkClick();
     void btnnewlinkerClick();
     void btnmodlinkerClick();
     void btndellinkerClick();
-    void btncustemClick();
+    void btncustemClick(); // "自定义显示" (the documented spelling; the other screens' is btncustomClick)
     void btntocontractClick();
     void btntoactionClick();
     void btnrefreshClick();
@@ -89,14 +68,12 @@ public slots:
 
 private:
     void buildCommands();
-    void buildLayout();
     void readOrganisation();
     void fillTypeFilter();
     void openCustomers(const QString &statement, const QVariantList &params = {});
     // Reads the rows again keeping the user's place, or moving it to the saved row.
     void rereadCustomers(const std::function<void()> &reread, const QString &savedCustomer = {},
                          const QString &savedLinker = {});
-    void dstgridAfterOpen();
     bool hasCustomer() const;
     bool requireCustomer(const QString &notOpenText, const QString &noRowText);
     std::optional<RecordHistoryRequest> customerHistory();
@@ -104,15 +81,6 @@ private:
     std::optional<QSqlRecord> currentLinker() const;
     void setRelease(const QString &state, const QString &question);
 
-    TdmMain &m_dm;
-    MessageSeam &m_messages;
-    Permissions m_permissions;
-    const Navigator *m_navigator;
-    ScreenCommands *m_commands;
-    TDataSet m_dstgrid;
-    TDataSet m_dsttemp;
-    CustomerTreeModel *m_model;
-    QTreeView *m_grid;
     QComboBox *m_btntype;
     QString m_organisation;
     QPointer<Tfrmcustermprop> m_card;

@@ -2,7 +2,7 @@
 
 #include "common/data/dataset.h"
 #include "common/data/fieldformat.h"
-#include "common/login/loginwidgets.h"
+#include "common/widgets/dialogchrome.h"
 #include "crm/customers/customerinput.h"
 
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 #include "common/ui/messageseam.h"
 #include "crm/customers/customerstore.h"
 
-#include "common/login/loginwidgets.h"
+#include "common/widgets/dialogchrome.h"
 #include "crm/customers/customerinput.h"
 
 #include <QGridLayout>

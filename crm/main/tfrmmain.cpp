@@ -26,7 +26,7 @@ const QList<TSideBar::Group> &sideBarGroups()
           {"产品报表", "products.printList"},
           {nullptr},
           {"万能查询", "products.query"},
-          {"自定义显示字段", "products.fitColumns"}}},
+          {"自定义显示字段", "products.displayFields"}}},
         {"客户管理",
          "customers",
          {{"客户子项管理", "customers"},
@@ -57,6 +57,8 @@ const QList<TSideBar::Group> &sideBarGroups()
           {"成功销售", "sales.close"},
           {nullptr},
           {"万能查询", "sales.query"},
+          // Captioned "自适应列宽", it runs "自定义显示": the sales screen has no
+          // fitting command, its tree fits the columns at every opening.
           {"自适应列宽", "sales.displayFields"}}},
         {"经营分析", "dashboard", {{"经营分析", "dashboard"}}},
     };
@@ -96,7 +98,7 @@ void Tfrmmain::declareCommands()
         {"products.printDetail", "打印报表", "1902010"},
         {"products.printList", "产品一览报表", "1902009"},
         {"products.query", "万能查询"},
-        {"products.fitColumns", "自适应列宽"},
+        {"products.displayFields", "自定义显示字段"},
         {"customers.printList", "打印客户信息列表", "1903009"},
         {"customers.printCard", "打印客户资料卡", "1903010"},
         {"contracts.add", "合同信息登记", "1907001"},

@@ -25,7 +25,7 @@ void RegisterProducts(TMainFrame &main)
                                 {QStringLiteral("products.query"), QStringLiteral("query")},
                                 {QStringLiteral("products.printDetail"), QStringLiteral("printDetail")},
                                 {QStringLiteral("products.printList"), QStringLiteral("printList")},
-                                {QStringLiteral("products.fitColumns"), QStringLiteral("displayFields")}},
+                                {QStringLiteral("products.displayFields"), QStringLiteral("displayFields")}},
                                [&main](const QString &id) { return openProducts(main)->commandAction(id); });
     main.navigator().registerJump(Jumps::Products, [&main](const QVariant &number) {
         openProducts(main)->showRecord(number);

@@ -26,14 +26,14 @@ public slots:
     void btnnewClick();
     void btnmodClick();
     void btndelClick();
-    void btnsuccessClick();
+    void btnsuccessClick(); // "成交销售": marks the document successful
     void btnprtlistClick();
     void btnprtdetailClick();
     void btnqryClick();
     void btncustomClick();
     void btnrefreshClick();
-    void btnsucessClick();
-    void btnnotsucessClick();
+    void btnsucessClick();    // "成交销售单": lists the successful documents (the documented spelling)
+    void btnnotsucessClick(); // "没有成交销售单": lists the others
     void btnallClick();
     void btntocustermClick();
     void btntocontractClick();

@@ -2,26 +2,13 @@
 
 #include "common/data/dataset.h"
 #include "common/data/dberror.h"
+#include "common/data/sqlname.h"
 #include "common/ui/messageseam.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
 
 namespace orvo {
-
-bool IsPlainIdentifier(const QString &name)
-{
-    if (name.isEmpty() || name.front().isDigit())
-        return false;
-    for (const QChar c : name) {
-        const bool letter
-            = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        if (!letter && !digit && c != QLatin1Char('_'))
-            return false;
-    }
-    return true;
-}
 
 bool FillComboFromTable(TDataSet &scratch, QComboBox *combo, const QString &table, const QString &column,
                         MessageSeam &messages, const QString &condition, const QVariantList &conditionValues)
@@ -31,7 +18,7 @@ bool FillComboFromTable(TDataSet &scratch, QComboBox *combo, const QString &tabl
     const QString text = combo->currentText();
     combo->clear();
     bool filled = false;
-    if (!IsPlainIdentifier(table) || !IsPlainIdentifier(column)) {
+    if (!IsPlainSqlName(table) || !IsPlainSqlName(column)) {
         messages.ShowError(QStringLiteral("无效的表名或字段名：%1.%2").arg(table, column));
     } else {
         try {

@@ -21,8 +21,4 @@ class TDataSet;
 bool FillComboFromTable(TDataSet &scratch, QComboBox *combo, const QString &table, const QString &column,
                         MessageSeam &messages, const QString &condition = {}, const QVariantList &conditionValues = {});
 
-// True for a name made only of ASCII letters, digits and underscores, not
-// starting with a digit.
-bool IsPlainIdentifier(const QString &name);
-
 } // namespace orvo

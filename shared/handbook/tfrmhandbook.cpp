@@ -105,13 +105,14 @@ ScreenCommands::Layout commandLayout()
 } // namespace
 
 Tfrmhandbook::Tfrmhandbook(const ScreenContext &context, HandbookClient client, QWidget *parent)
-    : TFrmchildtemp(QStringLiteral("通信录管理"), parent)
-    , m_context(context)
+    : ListScreen(context, QStringLiteral("通信录管理"), parent)
     , m_client(client)
     , m_owner(context.dm.session.LoginEmployeeNo)
 {
     setObjectName(QStringLiteral("Tfrmhandbook"));
     setWindowTitle(QStringLiteral("通信录管理系统"));
+    if (m_client == HandbookClient::Admin)
+        keepBarLayout();
     m_dstlist.setKeyFields({QStringLiteral("lxrbh")});
     for (int i = 0; i < EntryListColumns().size(); ++i)
         m_dstlist.setFieldLabel(EntryListColumns().at(i), EntryListHeadings().at(i));
@@ -228,7 +229,7 @@ void Tfrmhandbook::buildViews()
 void Tfrmhandbook::buildCommands()
 {
     // Listed in no particular order: commandLayout() and the tree popup place them.
-    m_commands = new ScreenCommands(this, {
+    auto *table = new ScreenCommands(this, {
                                               {"new", "新建...", &Tfrmhandbook::addEntry},
                                               {"modify", "修改信息", &Tfrmhandbook::modifyEntry},
                                               {"delete", "删除纪录", &Tfrmhandbook::deleteEntries},
@@ -251,18 +252,18 @@ void Tfrmhandbook::buildCommands()
                                               {"deleteNode", "删除类别", &Tfrmhandbook::deleteNode},
                                           });
     // Declared but answered by nothing: it stays disabled and says so.
-    m_commands->declare({{"query", "万能查询"}});
+    table->declare({{"query", "万能查询"}});
     m_styleGroup = new QActionGroup(this);
     for (const char *id : {"largeIcons", "smallIcons", "list", "details"}) {
-        QAction *action = m_commands->action(QString::fromLatin1(id));
+        QAction *action = table->action(QString::fromLatin1(id));
         action->setCheckable(true);
         m_styleGroup->addAction(action);
     }
-    m_commands->action(QStringLiteral("largeIcons"))->setChecked(true);
-    m_commands->lay(*this, commandLayout());
+    table->action(QStringLiteral("largeIcons"))->setChecked(true);
+    setCommands(table, commandLayout());
     for (QListView *list : m_lists)
-        m_commands->attachPopup(list);
-    m_commands->attachPopup(m_details);
+        commands()->attachPopup(list);
+    commands()->attachPopup(m_details);
 
     QToolBar *bar = toolBar1();
     bar->addSeparator();
@@ -275,7 +276,7 @@ void Tfrmhandbook::buildCommands()
     connect(m_nameBox, &QLineEdit::returnPressed, this, &Tfrmhandbook::searchName);
 
     m_treePopup = new QMenu(this);
-    m_commands->fill(m_treePopup, {"refreshTree", "|", "addNode", "renameNode", "deleteNode"});
+    commands()->fill(m_treePopup, {"refreshTree", "|", "addNode", "renameNode", "deleteNode"});
 }
 
 void Tfrmhandbook::FormCreate()
@@ -286,30 +287,8 @@ void Tfrmhandbook::FormCreate()
 
 void Tfrmhandbook::setcontrol(const Permissions &permissions)
 {
-    m_context.permissions = permissions;
-    m_commands->apply(permissions);
+    ListScreen::setcontrol(permissions);
     updatePasteCommands();
-}
-
-QAction *Tfrmhandbook::commandAction(const QString &id) const
-{
-    return m_commands->action(id);
-}
-
-void Tfrmhandbook::childActivated(TMainFrame &frame)
-{
-    if (m_client == HandbookClient::Admin)
-        TFrmchildtemp::childActivated(frame);
-    else
-        ChildScreen::childActivated(frame);
-}
-
-void Tfrmhandbook::childDeactivated(TMainFrame &frame)
-{
-    if (m_client == HandbookClient::Admin)
-        TFrmchildtemp::childDeactivated(frame);
-    else
-        ChildScreen::childDeactivated(frame);
 }
 
 // --- the tree ---
@@ -379,9 +358,9 @@ void Tfrmhandbook::treePopupRequested(const QPoint &at)
         m_tree->setCurrentItem(node);
     const QTreeWidgetItem *node = m_tree->currentItem();
     const NodeLevel level = levelOf(node);
-    m_commands->action(QStringLiteral("addNode"))->setEnabled(node && level != NodeLevel::Category);
-    m_commands->action(QStringLiteral("renameNode"))->setEnabled(node && level != NodeLevel::Root);
-    m_commands->action(QStringLiteral("deleteNode"))->setEnabled(node && level != NodeLevel::Root);
+    commands()->action(QStringLiteral("addNode"))->setEnabled(node && level != NodeLevel::Category);
+    commands()->action(QStringLiteral("renameNode"))->setEnabled(node && level != NodeLevel::Root);
+    commands()->action(QStringLiteral("deleteNode"))->setEnabled(node && level != NodeLevel::Root);
     m_treePopup->popup(m_tree->viewport()->mapToGlobal(at));
 }
 
@@ -494,7 +473,7 @@ void Tfrmhandbook::loadList()
     m_details->setColumnHidden(0, true);
     for (int i = 0; i < int(std::size(DetailWidths)); ++i)
         m_details->setColumnWidth(i + 1, DetailWidths[i]);
-    emit recordCountChanged(QStringLiteral("共%1条记录").arg(m_dstlist.active() ? m_dstlist.recordCount() : 0));
+    reportRecordCountText(QStringLiteral("共%1条记录").arg(m_dstlist.active() ? m_dstlist.recordCount() : 0));
 }
 
 void Tfrmhandbook::refreshList()
@@ -638,7 +617,7 @@ void Tfrmhandbook::pasteEntry()
 void Tfrmhandbook::updatePasteCommands()
 {
     for (const char *id : {"paste", "pasteEntry"})
-        m_commands->action(QString::fromLatin1(id))->setEnabled(m_copied.has_value());
+        commands()->action(QString::fromLatin1(id))->setEnabled(m_copied.has_value());
 }
 
 // --- the four views over one model and one selection ---

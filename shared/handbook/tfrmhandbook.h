@@ -1,9 +1,7 @@
 #pragma once
 
 #include "common/data/dataset.h"
-#include "common/frame/screencommands.h"
-#include "common/kit/screencontext.h"
-#include "common/frame/tfrmchildtemp.h"
+#include "common/kit/listscreen.h"
 #include "shared/handbook/handbookstore.h"
 #include "shared/handbook/tfrmlinkman.h"
 
@@ -28,7 +26,7 @@ class LinkmanListModel;
 // The personal address book: the owner's groups and categories on the left,
 // the entries of the chosen node on the right in four view styles over one
 // model and one selection.
-class Tfrmhandbook : public TFrmchildtemp
+class Tfrmhandbook : public ListScreen
 {
     Q_OBJECT
 public:
@@ -39,10 +37,9 @@ public:
 
     // Loads the tree, which selects the root and so lists the whole book.
     void FormCreate();
-    void setcontrol(const Permissions &permissions);
+    void setcontrol(const Permissions &permissions) override;
 
     QString owner() const { return m_owner; }
-    QAction *commandAction(const QString &id) const;
     QTreeWidget *tvwType() const { return m_tree; }
     // The view of a style: three list views and a table, one model, one selection.
     QAbstractItemView *view(ViewStyle style) const;
@@ -52,7 +49,7 @@ public:
     QItemSelectionModel *selection() const { return m_selection; }
     QLineEdit *nameBox() const { return m_nameBox; }
     QMenu *treePopup() const { return m_treePopup; }
-    QMenu *listPopup() const { return m_commands->popup(); }
+    QMenu *listPopup() const { return popup(); }
     TDataSet &dstlist() { return m_dstlist; }
     ViewStyle viewStyle() const { return m_style; }
     // The entry numbers of the selected rows, last row first.
@@ -63,12 +60,6 @@ public:
     QTreeWidgetItem *rootNode() const;
     NodeLevel levelOf(const QTreeWidgetItem *node) const;
     int numberOf(const QTreeWidgetItem *node) const;
-
-    void childActivated(TMainFrame &frame) override;
-    void childDeactivated(TMainFrame &frame) override;
-
-signals:
-    void recordCountChanged(const QString &text);
 
 public slots:
     void refreshTree();
@@ -98,10 +89,8 @@ private:
     void updatePasteCommands();
     QList<BookNode> categoriesForDialog();
 
-    ScreenContext m_context;
     HandbookClient m_client;
     QString m_owner;
-    ScreenCommands *m_commands = nullptr;
     QActionGroup *m_styleGroup = nullptr;
     TDataSet m_dstlist{m_context.dm};
     LinkmanListModel *m_model = nullptr;

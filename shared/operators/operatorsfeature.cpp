@@ -12,7 +12,8 @@ template<class Screen>
 void openOperatorScreen(TMainFrame &main)
 {
     main.openChild<Screen>([&main] {
-        auto *screen = new Screen(main.dm(), main.messages());
+        // Opened in its constructor, which may already ask for the program's end.
+        auto *screen = new Screen({main.dm(), main.messages(), main.permissions(), &main.navigator()});
         QObject::connect(screen, &Screen::terminateRequested, &main, &TMainFrame::terminateRequested);
         return screen;
     });

@@ -1,7 +1,7 @@
 #include "shared/operators/tfrmaddoperator.h"
 
 #include "common/data/dberror.h"
-#include "common/login/loginwidgets.h"
+#include "common/widgets/dialogchrome.h"
 #include "common/ui/messageseam.h"
 
 #include <QComboBox>

@@ -7,9 +7,9 @@
 
 namespace orvo {
 
-TfrmOperator::TfrmOperator(TdmMain &dm, MessageSeam &messages, QWidget *parent)
-    : ChildScreen(QString(), parent)
-    , m_panel(new OperatorPanel(dm, messages, OperatorClient::Crm, this))
+TfrmOperator::TfrmOperator(const ScreenContext &context, QWidget *parent)
+    : ListScreen(context, QString(), parent)
+    , m_panel(new OperatorPanel(context.dm, context.messages, OperatorClient::Crm, this))
     , m_gridMenu(new QMenu(this))
 {
     setObjectName(QStringLiteral("frmOperator"));
@@ -44,9 +44,10 @@ QMenu *TfrmOperator::treeMenu() const
     return m_panel->treeMenu();
 }
 
-void TfrmOperator::childActivated(TMainFrame &)
+void TfrmOperator::childActivated(TMainFrame &frame)
 {
-    // A plain form: nothing to dock or merge.
+    // A plain form: nothing to dock or merge, and no count of its own.
+    showRecordCount(frame);
 }
 
 } // namespace orvo

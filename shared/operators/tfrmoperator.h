@@ -1,25 +1,23 @@
 #pragma once
 
-#include "common/frame/childscreen.h"
+#include "common/kit/listscreen.h"
 
 class QMenu;
 class QTableView;
 
 namespace orvo {
 
-class MessageSeam;
 class OperatorPanel;
 class PermissionTree;
-class TdmMain;
 
 // "操作员管理" of the CRM client: a plain child window over the CRM module's
 // permissions, with pop-up menus on the grid and on the tree. It has no bars
 // of its own.
-class TfrmOperator : public ChildScreen
+class TfrmOperator : public ListScreen
 {
     Q_OBJECT
 public:
-    TfrmOperator(TdmMain &dm, MessageSeam &messages, QWidget *parent = nullptr);
+    explicit TfrmOperator(const ScreenContext &context, QWidget *parent = nullptr);
 
     OperatorPanel *panel() const { return m_panel; }
     QTableView *dbgOperator() const;

@@ -4,22 +4,22 @@
 #include "shared/operators/operatorpanel.h"
 
 #include <QAction>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace orvo {
 
-TFrmoperator::TFrmoperator(TdmMain &dm, MessageSeam &messages, QWidget *parent)
-    : TFrmchildtemp(QStringLiteral("权限管理"), parent)
-    , m_panel(new OperatorPanel(dm, messages, OperatorClient::Admin, this))
+TFrmoperator::TFrmoperator(const ScreenContext &context, QWidget *parent)
+    : ListScreen(context, QStringLiteral("权限管理"), parent)
+    , m_panel(new OperatorPanel(context.dm, context.messages, OperatorClient::Admin, this))
     , m_gridMenu(new QMenu(this))
     , m_exit(new QAction(QStringLiteral("退出"), this))
 {
     setObjectName(QStringLiteral("Frmoperator"));
     setWindowTitle(QStringLiteral("操作员管理"));
-    connect(m_exit, &QAction::triggered, this, &TFrmoperator::exitScreen);
+    keepBarLayout();
+    connect(m_exit, &QAction::triggered, this, &TFrmoperator::btnexitClick);
 
     const OperatorPanel::Commands &c = m_panel->commands();
     for (QAction *action : {c.refresh, c.add, c.remove, c.lock, c.password, c.grantAll, c.denyAll, m_exit})
@@ -78,15 +78,6 @@ PermissionTree *TFrmoperator::tvwPermission() const
 QMenu *TFrmoperator::treeMenu() const
 {
     return m_panel->treeMenu();
-}
-
-void TFrmoperator::exitScreen()
-{
-    // Closing frees the screen; inside the work area its sub-window goes with it.
-    if (auto *window = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        window->close();
-    else
-        close();
 }
 
 } // namespace orvo

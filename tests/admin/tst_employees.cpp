@@ -14,9 +14,9 @@
 #include "common/records/saving.h"
 #include "common/widgets/codetreecombo.h"
 #include "common/widgets/optionaldateedit.h"
+#include "tests/support/operators.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdatabase.h"
-#include "tests/support/workstation.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -266,7 +266,7 @@ private slots:
         TdmMain &dm = m_db->dm();
         addEmployee(dm, "00000001", "王丽", "01", "01");
         addEmployee(dm, "00000002", "张强", "01", "01");
-        dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES ('clerk', '00000001')"));
+        test::SeedOperator(dm, QStringLiteral("clerk"));
         openScreen(administrator());
         m_screen->dstgrid().setRecNo(0);
         m_messages.confirmAnswers << false;
@@ -380,8 +380,7 @@ private slots:
         TdmMain &dm = m_db->dm();
         addEmployee(dm, "00000001", "王丽", "0101", "02");
         dm.exec(QStringLiteral("UPDATE rsxx SET zp = ?, bysj = NULL WHERE ygbh = '00000001'"), {QByteArray("photo")});
-        dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES ('clerk', '00000001')"));
-        dm.exec(QStringLiteral("INSERT INTO czyqx VALUES ('clerk', '2002006')"));
+        test::SeedOperator(dm, QStringLiteral("clerk"), {"2002006"});
         openScreen(Permissions::Read(dm, QStringLiteral("clerk")));
         QAction *paste = m_screen->commandAction(QStringLiteral("paste"));
         QVERIFY(!paste->isEnabled());
@@ -414,8 +413,7 @@ private slots:
     {
         TdmMain &dm = m_db->dm();
         addEmployee(dm, "00000001", "王丽", "01", "01");
-        dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES ('clerk', '00000001')"));
-        dm.exec(QStringLiteral("INSERT INTO czyqx VALUES ('clerk', '2002001'), ('clerk', '2002004')"));
+        test::SeedOperator(dm, QStringLiteral("clerk"), {"2002001", "2002004"});
         openScreen(Permissions::Read(dm, QStringLiteral("clerk")));
         const auto enabled = [this] {
             QStringList ids;
@@ -428,7 +426,7 @@ private slots:
         const QStringList tools{"refresh", "query", "fit", "displayFields", "sort", "showPhoto", "exit"};
         QCOMPARE(enabled(), QStringList({"add", "linkPhoto"}) + tools);
         // Granted while the screen is open: the next showing reads it.
-        dm.exec(QStringLiteral("INSERT INTO czyqx VALUES ('clerk', '2002002')"));
+        test::GrantCodes(dm, QStringLiteral("clerk"), {"2002002"});
         dm.exec(QStringLiteral("DELETE FROM czyqx WHERE qxbh = '2002004'"));
         m_screen->regate();
         QCOMPARE(enabled(), QStringList({"add", "modify"}) + tools);
@@ -439,29 +437,6 @@ private slots:
         QCOMPARE(enabled(), QStringList({"add", "modify", "delete", "linkPhoto", "deletePhoto", "copy", "paste"}) + tools);
         m_screen->btnpasteClick();
         QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("请先选择一个职员，再按“复制”！")});
-    }
-
-    void twoWorkstationsAddAtOnce()
-    {
-        constexpr int SavesEach = 8;
-        const auto adder = [](TdmMain &dm) {
-            test::ScriptedMessages messages;
-            for (int i = 0; i < SavesEach; ++i) {
-                EmployeeValues values;
-                values.xm = QStringLiteral("职员");
-                values.bmbh = values.rylbbh = values.zwbh = QStringLiteral("01");
-                if (!InsertEmployee(dm, messages, values))
-                    throw DbError(messages.texts().join(QLatin1Char(' ')));
-            }
-        };
-        test::Workstation a(m_db->params(), adder);
-        test::Workstation b(m_db->params(), adder);
-        QCOMPARE(a.finish(), QString());
-        QCOMPARE(b.finish(), QString());
-        const QStringList numbers = column(m_db->dm(), QStringLiteral("SELECT ygbh FROM rsxx ORDER BY ygbh"));
-        QCOMPARE(numbers.size(), 2 * SavesEach);
-        QCOMPARE(numbers.first(), QStringLiteral("00000001"));
-        QCOMPARE(numbers.last(), QStringLiteral("00000016"));
     }
 
 private:

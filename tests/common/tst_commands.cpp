@@ -15,6 +15,7 @@
 #include "crm/main/tsidebar.h"
 #include "crm/sales/tfrmsaleman.h"
 #include "crm/services/tfrmserviceman.h"
+#include "tests/support/operators.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdatabase.h"
 
@@ -24,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QToolBar>
 #include <QWidgetAction>
 
@@ -32,6 +34,9 @@ using namespace orvo;
 namespace {
 
 QStringList criticalMessages;
+
+// Set in the child process that runs into the debug build's assertion.
+[[maybe_unused]] constexpr const char *MistypedIdChild = "ORVO_TEST_MISTYPED_ID_CHILD";
 
 void recordCriticals(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
@@ -133,7 +138,7 @@ private slots:
         }
 
         // The customer screen's own tool bar, menu and popup.
-        crm::Tfrmcusterman screen(dm, m_messages, everything, &crmWindow.navigator());
+        crm::Tfrmcusterman screen(ScreenContext{dm, m_messages, everything, &crmWindow.navigator()});
         screen.FormCreate();
         for (QAction *action : screen.toolBar1()->actions() + screen.toolBar1SecondRow()->actions()
                                    + screen.menuBar0()->actions() + screen.popupActions()) {
@@ -168,8 +173,29 @@ private slots:
         QVERIFY(criticalMessages.isEmpty());
     }
 
+    // A side-bar item runs a screen's command under the screen's own code:
+    // the two declarations of a command never disagree.
+    void mainWindowCommandsCarryTheScreensCodes()
+    {
+        TdmMain &dm = m_db->dm();
+        crm::Tfrmmain crmWindow(dm, m_messages);
+        admin::Tfrmmain adminWindow(dm, m_messages);
+        QVERIFY(!crmWindow.screenCommandIds().isEmpty());
+        for (TMainFrame *window : {static_cast<TMainFrame *>(&crmWindow), static_cast<TMainFrame *>(&adminWindow)}) {
+            window->applyPermissions(Permissions::Granting(QStringLiteral("sa"), {}));
+            for (const QString &id : window->screenCommandIds()) {
+                QAction *action = window->screenCommandAction(id);
+                QVERIFY2(action, qPrintable(id));
+                const auto *screenCommands = qobject_cast<const CommandRegistry *>(action->parent());
+                QVERIFY2(screenCommands, qPrintable(id));
+                QCOMPARE(window->commands().code(id), screenCommands->code(action->objectName()));
+            }
+        }
+    }
+
     void aMistypedIdIsCaught()
     {
+#ifdef QT_NO_DEBUG
         CommandRegistry registry;
         registry.declare({{"known", "已知命令"}});
         QAction *standIn = registry.action(QStringLiteral("knwon"));
@@ -177,6 +203,26 @@ private slots:
         QVERIFY(!standIn->isEnabled());
         QVERIFY(standIn != registry.action(QStringLiteral("known")));
         QVERIFY(!registry.findByCaption(QStringLiteral("knwon")));
+#else
+        // A debug build stops at the assertion: asked in a process of its own,
+        // so that the functions after this one still run.
+        if (qEnvironmentVariableIsSet(MistypedIdChild)) {
+            qInstallMessageHandler(nullptr); // the assertion's text to the error output
+            CommandRegistry registry;
+            registry.declare({{"known", "已知命令"}});
+            registry.action(QStringLiteral("knwon"));
+            return; // not reached
+        }
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(MistypedIdChild), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("aMistypedIdIsCaught")});
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        const QString said = QString::fromLocal8Bit(child.readAllStandardError());
+        QVERIFY2(said.contains(QStringLiteral("unknown command id knwon")), qPrintable(said));
+#endif
     }
 
     // Activating the screen, or its coming back to the front, must not show
@@ -184,10 +230,7 @@ private slots:
     void gatingSurvivesActivation()
     {
         TdmMain &dm = m_db->dm();
-        dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
-        dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES ('clerk', '00000001')"));
-        for (const char *code : {"1901002", "1903001"})
-            dm.exec(QStringLiteral("INSERT INTO czyqx VALUES ('clerk', ?)"), {QString::fromLatin1(code)});
+        test::SeedOperator(dm, QStringLiteral("clerk"), {"1901002", "1903001"});
         dm.session.LoginOperator = QStringLiteral("clerk");
         crm::Tfrmmain window(dm, m_messages);
         window.applyPermissions(Permissions::Read(dm, QStringLiteral("clerk")));
@@ -213,9 +256,7 @@ private slots:
     void logoutLogsOutAndALoginOpensTheScreenAgain()
     {
         TdmMain &dm = m_db->dm();
-        dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
-        dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES ('clerk', '00000001')"));
-        dm.exec(QStringLiteral("INSERT INTO czyqx VALUES ('clerk', '1901002')"));
+        test::SeedOperator(dm, QStringLiteral("clerk"), {"1901002"});
         dm.session.LoginOperator = QStringLiteral("clerk");
         LoggedInCrmWindow window(dm, m_messages);
         window.loginSequence();

@@ -31,6 +31,7 @@
 #include "crm/sales/tfrmsaleman.h"
 #include "crm/services/tfrmserviceman.h"
 #include "shared/operators/operatorpanel.h"
+#include "tests/support/operators.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdatabase.h"
 
@@ -88,8 +89,7 @@ private slots:
         m_file = m_db->params().sqliteFile;
         m_folder = QFileInfo(m_file).absolutePath();
         TdmMain &dm = m_db->dm();
-        dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
-        dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES ('clerk', '00000001')"));
+        test::SeedOperator(dm, QStringLiteral("clerk"));
         dm.exec(QStringLiteral("INSERT INTO productinfo (idnum, prodname, type) VALUES ('000000000001', '扫描仪', '0')"));
         dm.exec(QStringLiteral("INSERT INTO custerminfo (idnum, custerm, sq) VALUES ('000000000001', '保存在先', '公开')"));
         dm.session.LoginOperator = QStringLiteral("sa");
@@ -226,7 +226,7 @@ private slots:
         crm::Tfrmserviceman services(context);
         crm::Tfrmcontractman contracts(context);
         crm::Tfrmsaleman sales(context);
-        crm::Tfrmcusterman customers(dm, m_messages, all);
+        crm::Tfrmcusterman customers(ScreenContext{dm, m_messages, all});
         crm::Tfrmactionman activities(context);
         struct Screen
         {

@@ -6,6 +6,7 @@
 #include "common/data/serverlogins.h"
 #include "common/records/recordnumbers.h"
 #include "common/records/saving.h"
+#include "tests/support/operators.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdatabase.h"
 
@@ -221,9 +222,7 @@ private:
         m_login = QStringLiteral("failover%1").arg(QCoreApplication::applicationPid() % 100000);
         dm.exec(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(m_login));
         ServerLogins(dm).Add(m_login, Password);
-        dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
-        dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES (?, '00000001')"), {m_login});
-        dm.exec(QStringLiteral("INSERT INTO czyqx VALUES (?, '1903001')"), {m_login});
+        test::SeedOperator(dm, m_login, {"1903001"});
     }
 
     ConnectionParams m_set;

@@ -3,7 +3,7 @@
 #include "common/config/settings.h"
 #include "common/data/serverlogins.h"
 #include "common/login/loginsystem.h"
-#include "common/login/loginwidgets.h"
+#include "common/widgets/dialogchrome.h"
 #include "common/login/passwordchange.h"
 #include "common/login/tchangepassword.h"
 #include "common/login/tfrm_login.h"

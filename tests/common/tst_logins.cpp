@@ -1,6 +1,7 @@
 // Server logins on the engine of the run: create, check, re-password, drop.
 #include "common/data/dberror.h"
 #include "common/data/serverlogins.h"
+#include "tests/support/operators.h"
 #include "tests/support/testdatabase.h"
 
 #include <QCoreApplication>
@@ -118,9 +119,7 @@ private slots:
         const QString manager = uniqueLogin(QStringLiteral("mgr"));
         ServerLogins(dm).Add(manager, QStringLiteral("pw"));
         m_created << manager;
-        dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
-        dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES (?, '00000001')"), {manager});
-        dm.exec(QStringLiteral("INSERT INTO czyqx VALUES (?, '2001003')"), {manager});
+        test::SeedOperator(dm, manager, {"2001003"});
 
         ConnectionParams params = m_db->params();
         params.createSqliteFile = false;

@@ -8,6 +8,7 @@
 #include "common/util/helpers.h"
 #include "crm/main/tfrmmain.h"
 #include "crm/main/tsidebar.h"
+#include "tests/support/operators.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdatabase.h"
 
@@ -69,11 +70,6 @@ public:
     {}
 };
 
-void grant(TdmMain &dm, const QString &login, const QStringList &codes)
-{
-    for (const QString &code : codes)
-        dm.exec(QStringLiteral("INSERT INTO czyqx VALUES (?, ?)"), {login, code});
-}
 
 } // namespace
 
@@ -87,10 +83,8 @@ private slots:
         QFile::remove(WjqsysIniPath());
         m_db = std::make_unique<test::TestDatabase>();
         TdmMain &dm = m_db->dm();
-        dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
         for (const char *login : {"clerk", "Sa", "boss"})
-            dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES (?, '00000001')"),
-                    {QString::fromUtf8(login)});
+            test::SeedOperator(dm, QString::fromUtf8(login));
     }
     void cleanup()
     {
@@ -101,9 +95,9 @@ private slots:
     void crmGatingFollowsTheGrants()
     {
         TdmMain &dm = m_db->dm();
-        grant(dm, QStringLiteral("clerk"),
-              {QStringLiteral("1901002"), QStringLiteral("1901007"), QStringLiteral("1901008"),
-               QStringLiteral("1903009")});
+        test::GrantCodes(dm, QStringLiteral("clerk"),
+                         {QStringLiteral("1901002"), QStringLiteral("1901007"), QStringLiteral("1901008"),
+                          QStringLiteral("1903009")});
         crm::Tfrmmain window(dm, m_messages);
         // Before a login what needs one is off, the rest on.
         QVERIFY(!window.command(QStringLiteral("customers"))->isEnabled());
@@ -170,7 +164,7 @@ private slots:
         QFETCH(QStringList, codes);
         QFETCH(QStringList, enabled);
         QFETCH(QStringList, disabled);
-        grant(m_db->dm(), login, codes);
+        test::GrantCodes(m_db->dm(), login, codes);
         admin::Tfrmmain window(m_db->dm(), m_messages);
         for (const QString &id : disabled + enabled)
             window.command(id)->setEnabled(!enabled.contains(id));

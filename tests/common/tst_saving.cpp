@@ -7,6 +7,7 @@
 #include "common/data/transaction.h"
 #include "common/records/recordnumbers.h"
 #include "common/records/saving.h"
+#include "tests/support/operators.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/workstation.h"
@@ -366,17 +367,14 @@ private:
 
     // A login of the group orvo_users with an operator row and these codes;
     // logins belong to the whole server, so it is dropped again at the end.
-    QString addOperatorLogin(const char *base, const QList<const char *> &codes)
+    QString addOperatorLogin(const char *base, const QStringList &codes)
     {
         const QString login = QString::fromLatin1(base) + QString::number(QCoreApplication::applicationPid() % 100000);
         TdmMain &dm = m_db->dm();
         dm.exec(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(login));
         ServerLogins(dm).Add(login, Password);
         m_login = login;
-        dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽') ON CONFLICT DO NOTHING"));
-        dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES (?, '00000001')"), {login});
-        for (const char *code : codes)
-            dm.exec(QStringLiteral("INSERT INTO czyqx VALUES (?, ?)"), {login, QString::fromLatin1(code)});
+        test::SeedOperator(dm, login, codes);
         return login;
     }
 

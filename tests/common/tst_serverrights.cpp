@@ -4,6 +4,7 @@
 #include "common/data/serverlogins.h"
 #include "crm/customers/customerimport.h"
 #include "shared/operators/operatorstore.h"
+#include "tests/support/operators.h"
 #include "tests/support/testdatabase.h"
 
 #include <QCoreApplication>
@@ -65,7 +66,6 @@ private slots:
         m_db = std::make_unique<test::TestDatabase>();
         TdmMain &dm = m_db->dm();
         dropLogins();
-        dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
         addOperator(Clerk, {"1903001", "1903004", "1904001", "1905001", "1906001", "1907001", "1908001", "2002004"});
         addOperator(Manager, {"2001003", "2001005", "1903001", "1903002", "1903003", "1903011", "1904002", "1904003",
                               "1905002", "1905003", "1906002", "1906003", "1907002", "1907003", "1908002", "1908003",
@@ -542,13 +542,11 @@ private:
         return db;
     }
 
-    void addOperator(const QString &who, const QList<const char *> &codes)
+    void addOperator(const QString &who, const QStringList &codes)
     {
         TdmMain &dm = m_db->dm();
         ServerLogins(dm).Add(who, Password);
-        dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES (?, '00000001')"), {who});
-        for (const char *code : codes)
-            dm.exec(QStringLiteral("INSERT INTO czyqx VALUES (?, ?)"), {who, QString::fromLatin1(code)});
+        test::SeedOperator(dm, who, codes);
     }
 
     void dropLogins()

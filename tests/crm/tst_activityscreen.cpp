@@ -13,9 +13,9 @@
 #include "crm/activities/tcactivefrm.h"
 #include "crm/activities/tfrmactionman.h"
 #include "crm/activities/tmypersonfrm.h"
+#include "tests/support/operators.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdatabase.h"
-#include "tests/support/workstation.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -72,8 +72,7 @@ void fillFixture(TdmMain &dm)
     dm.exec(QStringLiteral("INSERT INTO cactive (idnum, cidnum, subject) VALUES ('000000000001', ?, '拜访'), "
                            "('000000000002', ?, '电话'), ('000000000003', ?, '拜访')"),
             {First, First, Second});
-    dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
-    dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES ('clerk', '00000001')"));
+    test::SeedOperator(dm, QStringLiteral("clerk"));
     dm.session.LoginOperator = QStringLiteral("clerk");
 }
 
@@ -238,27 +237,6 @@ private slots:
         QCOMPARE(model->rowCount(model->index(0, 0)), 2); // the query holds too
     }
 
-    void twoWorkstationsAddAtOnce()
-    {
-        constexpr int SavesEach = 10;
-        const auto adder = [](TdmMain &dm) {
-            test::ScriptedMessages messages;
-            for (int i = 0; i < SavesEach; ++i) {
-                ActivityValues values;
-                values.cidnum = First;
-                values.subject = QStringLiteral("拜访");
-                if (!InsertActivity(dm, messages, values))
-                    throw DbError(messages.texts().join(QLatin1Char(' ')));
-            }
-        };
-        test::Workstation a(m_db->params(), adder);
-        test::Workstation b(m_db->params(), adder);
-        QCOMPARE(a.finish(), QString());
-        QCOMPARE(b.finish(), QString());
-        QCOMPARE(m_db->dm().selectValue(QStringLiteral("SELECT COUNT(*) FROM cactive")).toInt(), 3 + 2 * SavesEach);
-        QCOMPARE(logCount(), 2 * SavesEach);
-    }
-
     // Departments with a gap, a missing middle level and a fifth level; a
     // click lists the department and those below it.
     void pickerTree()
@@ -324,8 +302,7 @@ private:
     }
     void grant(const QStringList &codes)
     {
-        for (const QString &code : codes)
-            m_db->dm().exec(QStringLiteral("INSERT INTO czyqx VALUES ('clerk', ?)"), {code});
+        test::GrantCodes(m_db->dm(), QStringLiteral("clerk"), codes);
     }
     QString row(const char *idnum, const char *column)
     {

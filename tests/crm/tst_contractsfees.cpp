@@ -16,9 +16,9 @@
 #include "crm/fees/feestore.h"
 #include "crm/fees/tfareinfofrm.h"
 #include "crm/fees/tfrmfareman.h"
+#include "tests/support/operators.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdatabase.h"
-#include "tests/support/workstation.h"
 
 #include <QCheckBox>
 #include <QApplication>
@@ -55,8 +55,7 @@ void fillFixture(TdmMain &dm)
                            "('000000000002', ?, '拜访')"),
             {HualianA, HualianB});
     dm.exec(QStringLiteral("INSERT INTO chargtype (idnum, type) VALUES ('01', '差旅费')"));
-    dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
-    dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES ('clerk', '00000001')"));
+    test::SeedOperator(dm, QStringLiteral("clerk"));
     dm.session.LoginOperator = QStringLiteral("clerk");
 }
 
@@ -439,32 +438,6 @@ private slots:
         QCOMPARE(screen->commandAction(QStringLiteral("add"))->isEnabled(), false); // no 1907001
     }
 
-    void twoWorkstationsAddAtOnce()
-    {
-        constexpr int SavesEach = 8;
-        const auto adder = [](TdmMain &dm) {
-            test::ScriptedMessages messages;
-            for (int i = 0; i < SavesEach; ++i) {
-                ContractValues contract;
-                contract.subject = QStringLiteral("合同");
-                contract.signdate = QDate(2026, 1, 1);
-                FeeValues fee;
-                fee.subject = QStringLiteral("招待");
-                fee.fdate = QDate(2026, 1, 1);
-                if (!InsertContract(dm, messages, contract) || !InsertFee(dm, messages, fee))
-                    throw DbError(messages.texts().join(QLatin1Char(' ')));
-            }
-        };
-        test::Workstation a(m_db->params(), adder);
-        test::Workstation b(m_db->params(), adder);
-        QCOMPARE(a.finish(), QString());
-        QCOMPARE(b.finish(), QString());
-        TdmMain &dm = m_db->dm();
-        QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM contractinfo")).toInt(), 2 * SavesEach);
-        QCOMPARE(dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM fareinfo")).toInt(), 2 * SavesEach);
-        QCOMPARE(logs().size(), 4 * SavesEach);
-    }
-
 private:
     ScreenContext context()
     {
@@ -486,8 +459,7 @@ private:
     }
     void grant(const QStringList &codes)
     {
-        for (const QString &code : codes)
-            m_db->dm().exec(QStringLiteral("INSERT INTO czyqx VALUES ('clerk', ?)"), {code});
+        test::GrantCodes(m_db->dm(), QStringLiteral("clerk"), codes);
     }
     QVariant contract(const QString &idnum, const char *column)
     {

@@ -6,6 +6,7 @@
 #include "common/grid/tfrmdispdef.h"
 #include "crm/customers/customertreemodel.h"
 #include "crm/customers/tfrmcusterman.h"
+#include "tests/support/operators.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdatabase.h"
 
@@ -62,8 +63,7 @@ private slots:
         for (const QStringList &l : linkers)
             dm.exec(QStringLiteral("INSERT INTO linker (idnum, linkid, personname) VALUES (?, ?, ?)"),
                     {l[0], l[1], l[2]});
-        dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
-        dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES ('clerk', '00000001')"));
+        test::SeedOperator(dm, QStringLiteral("clerk"));
         dm.session.LoginOperator = QStringLiteral("clerk");
     }
     void cleanup() { m_db.reset(); }
@@ -71,7 +71,7 @@ private slots:
     void publicRestrictionAppliesToEveryOpening()
     {
         grant({"1903001"});
-        Tfrmcusterman screen(m_db->dm(), m_messages, permissions());
+        Tfrmcusterman screen(ScreenContext{m_db->dm(), m_messages, permissions()});
         QSignalSpy count(&screen, &Tfrmcusterman::recordCountChanged);
         screen.FormCreate();
         QCOMPARE(count.last().first().toString(), QStringLiteral("共有：2条记录"));
@@ -89,7 +89,7 @@ private slots:
     void operatorWhoSeesAllGetsEverything()
     {
         grant({"1903011", "1903008"});
-        Tfrmcusterman screen(m_db->dm(), m_messages, permissions());
+        Tfrmcusterman screen(ScreenContext{m_db->dm(), m_messages, permissions()});
         QSignalSpy count(&screen, &Tfrmcusterman::recordCountChanged);
         screen.FormCreate();
         QCOMPARE(count.last().first().toString(), QStringLiteral("共有：4条记录"));
@@ -103,7 +103,7 @@ private slots:
         TdmMain &dm = m_db->dm();
         dm.exec(QStringLiteral("INSERT INTO custermtype (idnum, type) VALUES ('03', 'A''s 100%_类;型')"));
         dm.exec(QStringLiteral("UPDATE custerminfo SET ctype = 'A''s 100%_类;型' WHERE idnum = '000000000004'"));
-        Tfrmcusterman screen(dm, m_messages, permissions());
+        Tfrmcusterman screen(ScreenContext{dm, m_messages, permissions()});
         QSignalSpy count(&screen, &Tfrmcusterman::recordCountChanged);
         screen.FormCreate();
         QCOMPARE(screen.btntype()->count(), 4);
@@ -133,7 +133,7 @@ private slots:
     {
         grant({"1903011", "1903003"});
         TdmMain &dm = m_db->dm();
-        Tfrmcusterman screen(dm, m_messages, permissions());
+        Tfrmcusterman screen(ScreenContext{dm, m_messages, permissions()});
         dm.exec(QStringLiteral("INSERT INTO cactive (idnum, cidnum, subject) VALUES ('000000000001', '000000000001', '拜访')"));
         screen.FormCreate();
         screen.selectCustomer(0);
@@ -183,7 +183,7 @@ private slots:
         dm.exec(statement, {name});
         const auto customerCount = [&dm] { return dm.selectValue(QStringLiteral("SELECT COUNT(*) FROM custerminfo")).toInt(); };
 
-        Tfrmcusterman screen(dm, m_messages, permissions());
+        Tfrmcusterman screen(ScreenContext{dm, m_messages, permissions()});
         screen.FormCreate();
         screen.selectCustomer(0);
         m_messages.confirmAnswers << true;
@@ -211,7 +211,7 @@ private slots:
     {
         grant({"1903011", "1903003"});
         TdmMain &dm = m_db->dm();
-        Tfrmcusterman screen(dm, m_messages, permissions());
+        Tfrmcusterman screen(ScreenContext{dm, m_messages, permissions()});
         screen.FormCreate();
         screen.selectCustomer(2);
         dm.callProcedure(QStringLiteral("deletecust"), {QStringLiteral("000000000003")}); // another workstation
@@ -226,7 +226,7 @@ private slots:
     void contactsAreNestedSortedByName()
     {
         grant({"1903011"});
-        Tfrmcusterman screen(m_db->dm(), m_messages, permissions());
+        Tfrmcusterman screen(ScreenContext{m_db->dm(), m_messages, permissions()});
         screen.FormCreate();
         screen.show();
         // A model of its own for the checker: the screen's view fetches rows
@@ -259,7 +259,7 @@ private slots:
     void savesKeepThePlace()
     {
         grant({"1903011", "1903004", "1903005"});
-        Tfrmcusterman screen(m_db->dm(), m_messages, permissions());
+        Tfrmcusterman screen(ScreenContext{m_db->dm(), m_messages, permissions()});
         screen.FormCreate();
         screen.show();
         QTreeView *grid = screen.grid();
@@ -297,7 +297,7 @@ private slots:
     void displayChoiceShapesTheTree()
     {
         grant({"1903011"});
-        Tfrmcusterman screen(m_db->dm(), m_messages, permissions());
+        Tfrmcusterman screen(ScreenContext{m_db->dm(), m_messages, permissions()});
         screen.FormCreate();
         const TDataSet &set = screen.dstgrid();
         const int idnum = set.fieldIndex(QStringLiteral("idnum"));
@@ -345,8 +345,7 @@ private slots:
 private:
     void grant(const QStringList &codes)
     {
-        for (const QString &code : codes)
-            m_db->dm().exec(QStringLiteral("INSERT INTO czyqx VALUES ('clerk', ?)"), {code});
+        test::GrantCodes(m_db->dm(), QStringLiteral("clerk"), codes);
     }
     Permissions permissions() { return Permissions::Read(m_db->dm(), QStringLiteral("clerk")); }
 

@@ -12,6 +12,7 @@
 #include "crm/products/productstore.h"
 #include "crm/products/tfrmprodman.h"
 #include "crm/products/tproductinfofrm.h"
+#include "tests/support/operators.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdatabase.h"
 
@@ -38,10 +39,7 @@ private slots:
         m_db = std::make_unique<test::TestDatabase>();
         m_messages = test::ScriptedMessages();
         TdmMain &dm = m_db->dm();
-        dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
-        dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES ('clerk', '00000001')"));
-        for (const char *code : {"1902001", "1902002", "1902003", "1902004", "1902005", "1902006", "1902007", "1902008"})
-            dm.exec(QStringLiteral("INSERT INTO czyqx VALUES ('clerk', ?)"), {QString::fromLatin1(code)});
+        test::SeedOperator(dm, QStringLiteral("clerk"), {"1902001", "1902002", "1902003", "1902004", "1902005", "1902006", "1902007", "1902008"});
         dm.session.LoginOperator = QStringLiteral("clerk");
     }
     void cleanup() { m_db.reset(); }

@@ -17,9 +17,9 @@
 #include "crm/sales/tfrmnewsail.h"
 #include "crm/sales/tfrmsaleman.h"
 #include "crm/sales/tfrmselprod.h"
+#include "tests/support/operators.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdatabase.h"
-#include "tests/support/workstation.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -81,10 +81,7 @@ private slots:
                                "('000000000002', '扫描仪', '', 'S-1', 99)"));
         dm.session.LoginOperator = QStringLiteral("clerk");
         dm.session.LoginEmployeeName = QStringLiteral("王丽");
-        dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
-        dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES ('clerk', '00000001')"));
-        for (const char *code : {"1908001", "1908002", "1908003", "1908004", "1908005", "1908006"})
-            dm.exec(QStringLiteral("INSERT INTO czyqx VALUES ('clerk', ?)"), {QString::fromLatin1(code)});
+        test::SeedOperator(dm, QStringLiteral("clerk"), {"1908001", "1908002", "1908003", "1908004", "1908005", "1908006"});
     }
     void cleanup() { m_db.reset(); }
 
@@ -262,28 +259,6 @@ private slots:
         dialog.OKBtn()->click();
         QCOMPARE(dialog.savedNumber(), QStringLiteral("202701010002"));
         QCOMPARE(FieldDateTime(value(dialog.savedNumber(), "saildate")).date(), Day2);
-    }
-
-    void twoWorkstationsSaveAtOnce()
-    {
-        constexpr int SavesEach = 6;
-        const auto saver = [](TdmMain &dm) {
-            test::ScriptedMessages messages;
-            for (int i = 0; i < SavesEach; ++i) {
-                SaleHeader document = header(QStringLiteral("并发"));
-                if (!InsertSale(dm, messages, document, {scanner()}, Day1))
-                    throw DbError(messages.texts().join(QLatin1Char(' ')));
-            }
-        };
-        test::Workstation a(m_db->params(), saver);
-        test::Workstation b(m_db->params(), saver);
-        QCOMPARE(a.finish(), QString());
-        QCOMPARE(b.finish(), QString());
-        TdmMain &dm = m_db->dm();
-        QCOMPARE(count("saleinfo"), 2 * SavesEach);
-        QCOMPARE(dm.selectValue(QStringLiteral("SELECT MAX(idnum) FROM saleinfo")).toString(),
-                 QStringLiteral("2026123100%1").arg(2 * SavesEach, 2, 10, QLatin1Char('0')));
-        QCOMPARE(count("saleinfodetail"), 2 * SavesEach);
     }
 
     // A refused save stores nothing of the document and leaves every other

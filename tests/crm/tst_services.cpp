@@ -7,6 +7,7 @@
 #include "common/widgets/optionaldateedit.h"
 #include "crm/services/tfrmserviceman.h"
 #include "crm/services/tservicefrm.h"
+#include "tests/support/operators.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdatabase.h"
 
@@ -33,10 +34,7 @@ private slots:
                                "('000000000002', '恒通电子', '公开')"));
         dm.exec(QStringLiteral("INSERT INTO linker (idnum, linkid, personname) VALUES ('000000000001', '0001', '李一'), "
                                "('000000000002', '0002', '王二')"));
-        dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
-        dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES ('clerk', '00000001')"));
-        for (const char *code : {"1906001", "1906002", "1906003"})
-            dm.exec(QStringLiteral("INSERT INTO czyqx VALUES ('clerk', ?)"), {QString::fromLatin1(code)});
+        test::SeedOperator(dm, QStringLiteral("clerk"), {"1906001", "1906002", "1906003"});
         dm.session.LoginOperator = QStringLiteral("clerk");
     }
     void cleanup() { m_db.reset(); }

@@ -20,6 +20,7 @@
 #include "shared/history/historystore.h"
 #include "shared/history/tfrmhistory.h"
 #include "shared/history/tfrmhistorybrowser.h"
+#include "tests/support/operators.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdatabase.h"
 
@@ -66,11 +67,9 @@ private slots:
         TdmMain &dm = m_db->dm();
         if (postgres())
             dropClerk();
-        dm.exec(QStringLiteral("INSERT INTO rsxx (ygbh, xm) VALUES ('00000001', '王丽')"));
         if (postgres())
             ServerLogins(dm).Add(Clerk, Password);
-        dm.exec(QStringLiteral("INSERT INTO czyjl (czy, glygbh) VALUES (?, '00000001')"), {Clerk});
-        grant({"1901001", "1907001", "1907002", "1907003"});
+        test::SeedOperator(dm, Clerk, {"1901001", "1907001", "1907002", "1907003"});
         m_op = std::make_unique<TdmMain>();
         ConnectionParams params = m_db->params();
         if (postgres()) {
@@ -508,11 +507,7 @@ private slots:
 
 private:
     bool postgres() const { return test::TestEngine() == Engine::PostgreSQL; }
-    void grant(const QList<const char *> &codes)
-    {
-        for (const char *code : codes)
-            m_db->dm().exec(QStringLiteral("INSERT INTO czyqx VALUES (?, ?)"), {Clerk, QString::fromLatin1(code)});
-    }
+    void grant(const QStringList &codes) { test::GrantCodes(m_db->dm(), Clerk, codes); }
     Permissions permissions() const
     {
         return Permissions::Granting(Clerk, {QStringLiteral("1901001"), QStringLiteral("1907001"),

@@ -9,6 +9,7 @@
 #include "shared/operators/tfrmaddoperator.h"
 #include "shared/operators/tfrmoperator.h"
 #include "shared/operators/tfrmoperatoradmin.h"
+#include "tests/support/operators.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdatabase.h"
 
@@ -143,9 +144,9 @@ OperatorPanel &TstOperators::open(OperatorClient client)
 {
     TdmMain &dm = m_db->dm();
     if (client == OperatorClient::Crm)
-        m_screen = std::make_unique<TfrmOperator>(dm, m_said);
+        m_screen = std::make_unique<TfrmOperator>(ScreenContext{dm, m_said, {}});
     else
-        m_screen = std::make_unique<TFrmoperator>(dm, m_said);
+        m_screen = std::make_unique<TFrmoperator>(ScreenContext{dm, m_said, {}});
     m_panel = m_screen->findChild<OperatorPanel *>();
     return *m_panel;
 }
@@ -290,7 +291,7 @@ void TstOperators::treeShowsTheGrantsOfTheCurrentOperator()
     QCOMPARE(PermissionTree::picture(node(QStringLiteral("1903"))), int(PermissionTree::CategoryPicture));
 
     // Grants made elsewhere show when the operator becomes current again.
-    m_db->dm().exec(QStringLiteral("INSERT INTO czyqx VALUES ('clerk', '1908004')"));
+    test::GrantCodes(m_db->dm(), QStringLiteral("clerk"), {"1908004"});
     select(QStringLiteral("mixed"));
     select(QStringLiteral("clerk"));
     QVERIFY(grantedInTree().contains(QStringLiteral("1908004")));
@@ -456,7 +457,7 @@ void TstOperators::lockAndUnlock()
 void TstOperators::crmRefusesOperatorsOfOtherModules()
 {
     const QString login = addWithLogin(QStringLiteral("mix"), QStringLiteral("old"), QStringLiteral("00000003"));
-    m_db->dm().exec(QStringLiteral("INSERT INTO czyqx VALUES (?, '2002001'), (?, '1901003')"), {login, login});
+    test::GrantCodes(m_db->dm(), login, {"2002001", "1901003"});
 
     OperatorPanel &crm = open(OperatorClient::Crm);
     select(login);
@@ -648,7 +649,7 @@ void TstOperators::deleteRemovesRowsAndLoginTogether()
 {
     QFETCH(OperatorClient, client);
     const QString login = addWithLogin(QStringLiteral("gone"), QStringLiteral("pw"), QStringLiteral("00000003"));
-    m_db->dm().exec(QStringLiteral("INSERT INTO czyqx VALUES (?, '1902001'), (?, '1903004')"), {login, login});
+    test::GrantCodes(m_db->dm(), login, {"1902001", "1903004"});
     OperatorPanel &panel = open(client);
     select(login);
 
@@ -690,7 +691,7 @@ void TstOperators::failedDeleteLeavesEverything()
 {
     TdmMain &dm = m_db->dm();
     const QString login = addWithLogin(QStringLiteral("kept"), QStringLiteral("pw"), QStringLiteral("00000003"));
-    dm.exec(QStringLiteral("INSERT INTO czyqx VALUES (?, '1902001')"), {login});
+    test::GrantCodes(dm, login, {"1902001"});
     // The login cannot be dropped; the rows were already deleted by then.
     if (dm.engine() == Engine::PostgreSQL)
         ServerLogins(dm).MakeAdministrator(login); // the server keeps administrators
@@ -843,7 +844,7 @@ void TstOperators::missingDefinitionsEndTheClient()
     QFETCH(QString, message);
     for (const QString &sql : deletes)
         m_db->dm().exec(sql);
-    auto screen = std::make_unique<TfrmOperator>(m_db->dm(), m_said);
+    auto screen = std::make_unique<TfrmOperator>(ScreenContext{m_db->dm(), m_said, {}});
     QSignalSpy end(screen.get(), &TfrmOperator::terminateRequested);
     QCOMPARE(m_said.texts(), QStringList{message});
     QVERIFY(end.wait(2000));

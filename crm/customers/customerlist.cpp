@@ -1,4 +1,4 @@
-#include "common/grid/customerlist.h"
+#include "crm/customers/customerlist.h"
 
 #include "common/data/dataset.h"
 #include "common/frame/permissions.h"
@@ -11,11 +11,9 @@
 #include <algorithm>
 #include <utility>
 
-namespace orvo {
+namespace orvo::crm {
 
 namespace {
-
-const QString SeeAllCode = QStringLiteral("1903011");
 
 // The columns in table order with their headings.
 const QList<std::pair<const char *, const char *>> CustomerColumns{
@@ -31,7 +29,7 @@ const QList<std::pair<const char *, const char *>> CustomerColumns{
 
 TDataSet::Statement CustomersVisibleTo(const TDataSet::Statement &statement, const Permissions &permissions)
 {
-    if (permissions.holds(SeeAllCode))
+    if (permissions.holds(SeeAllCustomersCode))
         return statement;
     static const QRegularExpression where(QStringLiteral("\\bwhere\\b"), QRegularExpression::CaseInsensitiveOption);
     TDataSet::Statement restricted = statement;
@@ -73,4 +71,4 @@ void FitCustomerColumns(QTreeView &grid, const TDataSet &list)
     grid.setColumnWidth(1, std::clamp(grid.columnWidth(1) + 16, shortest, longest));
 }
 
-} // namespace orvo
+} // namespace orvo::crm

@@ -1,4 +1,4 @@
-#include "common/login/loginwidgets.h"
+#include "common/widgets/dialogchrome.h"
 
 #include <QDialog>
 #include <QFormLayout>

@@ -7,8 +7,14 @@
 class QTreeView;
 
 namespace orvo {
-
 class Permissions;
+}
+
+namespace orvo::crm {
+
+// The right to see unpublished customers on the customer screen (and to
+// publish or unpublish them).
+inline const QString SeeAllCustomersCode = QStringLiteral("1903011");
 
 // Every customer, the statement the customer-based screens open with.
 inline const QString AllCustomersStatement = QStringLiteral("select * from custerminfo");
@@ -32,4 +38,4 @@ TDataSet::Statement CustomersVisibleTo(const TDataSet::Statement &statement, con
 // number and a usual company name.
 void FitCustomerColumns(QTreeView &grid, const TDataSet &list);
 
-} // namespace orvo
+} // namespace orvo::crm
