@@ -15,7 +15,7 @@
 #include "common/data/dataset.h"
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
-#include "common/grid/customerlist.h"
+#include "crm/customers/customerlist.h"
 #include "common/transfer/gridexport.h"
 #include "common/frame/permissions.h"
 #include "common/ui/messageseam.h"
@@ -74,7 +74,7 @@ int makeCsv(const QString &path, int rows)
 int exportList(TdmMain &dm, const QString &path)
 {
     TDataSet list(dm);
-    SetUpCustomerList(list);
+    crm::SetUpCustomerList(list);
     list.setCommandText(QStringLiteral("SELECT * FROM custerminfo"));
     QElapsedTimer timer;
     timer.start();

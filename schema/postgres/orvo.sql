@@ -1832,10 +1832,7 @@ GO
 -- A document without a currency is in 人民币, as its list shows it (￥).
 -- Records name their customer and employee by name; published, ctype (the
 -- customer's type) and bmbh (the employee's department) follow those names.
-CREATE INDEX custerminfo_custerm ON custerminfo (custerm);
-
-GO
-
+-- (customers by name: custerminfo_custerm, with the key, above)
 CREATE INDEX rsxx_xm ON rsxx (xm);
 
 GO

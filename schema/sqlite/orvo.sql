@@ -1032,10 +1032,7 @@ GO
 -- their customer and employee by name; published, ctype (the customer's type)
 -- and bmbh (the employee's department) follow those names. The embedded
 -- database has no rights: the client keeps to published customers itself.
-CREATE INDEX custerminfo_custerm ON custerminfo (custerm);
-
-GO
-
+-- (customers by name: custerminfo_custerm, with the key, above)
 CREATE INDEX rsxx_xm ON rsxx (xm);
 
 GO
