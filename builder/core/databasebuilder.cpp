@@ -100,7 +100,8 @@ void TDatabaseBuilder::runBatches(const QString &script, const QString &extraScr
     m_step = Step::Batches;
     for (const QString &batch : SplitBatches(script) + SplitBatches(extraScript))
         m_dm.execBatch(batch);
-    search::WriteSearchIndex(m_dm);
+    if (search::HoldsSearchedTables(m_dm))
+        search::WriteSearchIndex(m_dm);
     m_step = Step::Logins;
     if (finish)
         finish(m_dm);

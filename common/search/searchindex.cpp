@@ -586,6 +586,16 @@ qint64 WriteSearchIndex(TdmMain &dm)
     return dm.engine() == Engine::SQLite ? rebuildSqlite(dm) : rebuildPostgres(dm);
 }
 
+bool HoldsSearchedTables(TdmMain &dm)
+{
+    const QStringList tables = dm.cnnMain().tables();
+    for (const KindInfo &k : SearchKinds()) {
+        if (!tables.contains(k.table, Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
+
 qint64 RebuildSearchIndex(TdmMain &dm)
 {
     Transaction transaction(dm);

@@ -57,6 +57,9 @@ const KindInfo &SearchKind(Kind kind);
 qint64 RebuildSearchIndex(TdmMain &dm);
 // The same inside the caller's transaction (the builder's).
 qint64 WriteSearchIndex(TdmMain &dm);
+// Whether the database has every table the search lists (a script of other
+// tables builds no index).
+bool HoldsSearchedTables(TdmMain &dm);
 
 struct SearchHit
 {

@@ -413,7 +413,7 @@ ExportResult ExportList(const TDataSet &list, const QString &path, const ExportO
         }
         if (columns.isEmpty())
             throw TransferError(QStringLiteral("列表没有显示的列，没有可导出的内容。"));
-        const qint64 total = rows.rowCount();
+        const qint64 total = rows.count(); // every row, not the first page shown before the count
         if (options.format == ExportFormat::Xlsx && total + 1 > XlsxMaxRows)
             throw TransferError(QStringLiteral("列表有%1条记录，超过 .xlsx 表格的行数上限（%2行），请导出为 CSV。")
                                     .arg(total)

@@ -82,6 +82,8 @@ const char *const MoreRows[] = {
     "INSERT INTO lxrlb (lxrlbbh, lxrlbmc, lxrzbh) VALUES (1, '同学', 1), (2, '老客户', 2), (3, '单位', 3)",
     "INSERT INTO txl (lxrbh, xm, lxrlbbh) VALUES (1, '张三', 1), (2, '李四', 2), (3, '王五', 3)",
     "INSERT INTO orvo_notices (sender, text) VALUES ('sa', '备份前通知')",
+    "INSERT INTO orvo_import_batch (batchno, kind, filename, czy) VALUES (1, 'customers', '客户.xlsx', 'sa')",
+    "INSERT INTO orvo_import_rows (batchno, seq, tablename, recordkey, op) VALUES (1, 1, 'custerminfo', '000000000001', 'I')",
 };
 
 QStringList tables(TdmMain &dm)

@@ -236,11 +236,11 @@ void TstOperators::treeShowsTheGrantsOfTheCurrentOperator_data()
     QTest::addColumn<int>("categories");
     QTest::addColumn<int>("permissions");
     QTest::addColumn<QStringList>("mixedGrants");
-    QTest::newRow("crm") << OperatorClient::Crm << QStringList{QStringLiteral("客户关系管理系统")} << 8 << 48
+    QTest::newRow("crm") << OperatorClient::Crm << QStringList{QStringLiteral("客户关系管理系统")} << 8 << 49
                          << QStringList{QStringLiteral("1901001")};
     QTest::newRow("admin") << OperatorClient::Admin
                            << QStringList{QStringLiteral("客户关系管理系统"), QStringLiteral("维护管理子系统")} << 10
-                           << 61 << QStringList{QStringLiteral("1901001"), QStringLiteral("2001001")};
+                           << 62 << QStringList{QStringLiteral("1901001"), QStringLiteral("2001001")};
 }
 
 void TstOperators::treeShowsTheGrantsOfTheCurrentOperator()
@@ -784,7 +784,7 @@ void TstOperators::printOut()
     QCOMPARE(lines.value(2), QStringLiteral("      主窗口"));
     QCOMPARE(lines.value(3), QStringLiteral("          合同信息管理"));
     QCOMPARE(lines.value(4), QStringLiteral("        √客户信息管理"));
-    QCOMPARE(lines.size(), 1 + 1 + 8 + 48);
+    QCOMPARE(lines.size(), 1 + 1 + 8 + 49);
 
     if (!QPrinterInfo::defaultPrinter().isNull())
         QSKIP("this machine has a printer; the print-out would go to it");
