@@ -131,6 +131,7 @@ void ChartPanel::draw(const ChartData &data)
     valueAxis->setLabelFormat(data.labelFormat);
     valueAxis->setMin(0);
     valueAxis->setMax(std::max(1.0, std::ceil(largestValue(data) * 1.1)));
+    valueAxis->applyNiceNumbers(); // round ticks (50000, 100000 …), not fifths of the largest bar
     chart->addAxis(valueAxis, Qt::AlignLeft);
     bars->attachAxis(valueAxis);
 }
