@@ -101,6 +101,16 @@ DeptChange InsertDept(TdmMain &dm, const QString &parentCode, const QString &nam
     return {false, SaveFailed, {}};
 }
 
+RecordTable DeptRecords()
+{
+    RecordTable departments;
+    departments.table = QStringLiteral("bmjl");
+    departments.editedColumns = {QStringLiteral("bmmc")};
+    departments.updateFailed = SaveFailed;
+    departments.keyColumn = QStringLiteral("bmbh");
+    return departments;
+}
+
 DeptChange RenameDept(TdmMain &dm, const QString &code, const QString &name)
 {
     try {

@@ -6,6 +6,10 @@
 #include <QString>
 
 namespace orvo {
+struct RecordTable;
+}
+
+namespace orvo {
 class TdmMain;
 }
 
@@ -45,6 +49,9 @@ DeptChange NextDeptCode(TdmMain &dm, const QString &parentCode);
 // transaction, once more when another workstation took that code meanwhile.
 DeptChange InsertDept(TdmMain &dm, const QString &parentCode, const QString &name);
 DeptChange RenameDept(TdmMain &dm, const QString &code, const QString &name);
+// A department as its dialog writes it (the path a value of its history is
+// restored through).
+RecordTable DeptRecords();
 // Refused by the database while sub-departments or employees belong to it.
 DeptChange DeleteDept(TdmMain &dm, const QString &code);
 

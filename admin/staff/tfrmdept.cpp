@@ -4,6 +4,7 @@
 #include "admin/staff/tfrmcompany.h"
 #include "admin/staff/tfrmdeptedit.h"
 #include "common/data/dberror.h"
+#include "common/records/saving.h"
 #include "common/ui/messageseam.h"
 
 #include <QHeaderView>
@@ -44,6 +45,7 @@ Tfrmdept::Tfrmdept(const ScreenContext &context, QWidget *parent)
     m_tvwdept->setStyleSheet(QStringLiteral("QTreeView::branch { image: none; }"));
     m_tvwdept->setIndentation(23);
     commands()->attachPopup(m_tvwdept);
+    AddRecordHistoryItem(popup(), m_context.navigator, [this] { return departmentHistory(); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tvwdept);
@@ -116,6 +118,24 @@ void Tfrmdept::btnnewClick()
     parent->appendRow(node);
     m_tvwdept->expand(parent->index());
     m_tvwdept->setCurrentIndex(node->index());
+}
+
+std::optional<RecordHistoryRequest> Tfrmdept::departmentHistory()
+{
+    std::optional<RecordHistoryRequest> request;
+    QStandardItem *node = selectedNode();
+    if (!node)
+        return request;
+    if (node->data(LevelRole).toInt() == 0) {
+        // The organisation row: its changes, read only.
+        request = RecordHistoryRequest{{QStringLiteral("xtsydw")}, QString(), node->text()};
+        return request;
+    }
+    const QString code = node->data(CodeRole).toString();
+    request = RecordHistoryOf(DeptRecords(), code, QStringLiteral("2001001"), [this] { RefreshData(); });
+    request->title = QStringLiteral("%1 %2").arg(code, node->text());
+    request->headings = {{QStringLiteral("bmbh"), QStringLiteral("部门编号")}, {QStringLiteral("bmmc"), QStringLiteral("部门名称")}};
+    return request;
 }
 
 void Tfrmdept::btnmodifyClick()

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "common/kit/listscreen.h"
+#include "common/kit/recordhistory.h"
+
+#include <optional>
 
 class QStandardItem;
 class QStandardItemModel;
@@ -31,6 +34,8 @@ public slots:
 
 private:
     QStandardItem *selectedNode() const;
+    // "修改历史" of the chosen department (none for the organisation row).
+    std::optional<RecordHistoryRequest> departmentHistory();
 
     QStandardItemModel *m_model;
     QTreeView *m_tvwdept;

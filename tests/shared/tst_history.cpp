@@ -2,6 +2,7 @@
 // save through a dialog, an insert, a delete, a plain statement of another
 // program and a rolled-back save; restoring through the screen's modify path;
 // what an operator's own login may read and write; purging.
+#include "admin/staff/tfrmdept.h"
 #include "common/data/dberror.h"
 #include "common/data/dmmain.h"
 #include "common/data/money.h"
@@ -33,6 +34,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QStandardItemModel>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -260,8 +262,8 @@ private slots:
     // The two-level screens and the product-type tree ask for the record the
     // cursor is on: an activity (or, on a customer row, the customer, read
     // only), a sales document with its lines, restorable except its total,
-    // which the lines make, a product type.
-    void treeAndTwoLevelScreensAskForTheFocusedRecord()
+    // which the lines make, a product type, a department.
+    void treesAndTwoLevelScreensAskForTheFocusedRecord()
     {
         TdmMain &dm = m_db->dm();
         dm.exec(QStringLiteral("INSERT INTO custerminfo (idnum, custerm) VALUES ('000000000001', '华联商贸')"));
@@ -330,6 +332,20 @@ private slots:
         QCOMPARE(asked->key, QStringLiteral("001"));
         QCOMPARE(asked->modifyCode, QStringLiteral("1902002"));
         QCOMPARE(asked->headingOf(QStringLiteral("prodtype"), QStringLiteral("typename")), QStringLiteral("目录名称"));
+
+        // A department, from the department tree's popup, restored as the rename writes it.
+        dm.exec(QStringLiteral("INSERT INTO xtsydw (dwmc) VALUES ('华联商贸')"));
+        dm.exec(QStringLiteral("INSERT INTO bmjl (bmbh, bmmc) VALUES ('01', '销售部')"));
+        admin::Tfrmdept departments(context);
+        departments.FormCreate();
+        const QModelIndex organisation = departments.model()->index(0, 0);
+        departments.tvwdept()->setCurrentIndex(departments.model()->index(0, 0, organisation));
+        askHistory(departments);
+        QCOMPARE(asked->tables, QStringList{QStringLiteral("bmjl")});
+        QCOMPARE(asked->key, QStringLiteral("01"));
+        QCOMPARE(asked->keyColumn, QStringLiteral("bmbh"));
+        QCOMPARE(asked->modifyCode, QStringLiteral("2001001"));
+        QCOMPARE(asked->restorableColumns, QStringList{QStringLiteral("bmmc")});
     }
 
     // Without the modify code nothing is restored: the client refuses, and on
