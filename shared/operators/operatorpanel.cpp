@@ -226,6 +226,27 @@ bool OperatorPanel::hasOperator() const
     return m_operators.active() && !m_operators.eof();
 }
 
+void OperatorPanel::setGridMenu(QMenu *menu, const Navigator *navigator)
+{
+    m_gridMenu = menu;
+    if (navigator)
+        AddRecordHistoryItem(menu, navigator, [this] { return operatorHistory(); });
+}
+
+std::optional<RecordHistoryRequest> OperatorPanel::operatorHistory()
+{
+    std::optional<RecordHistoryRequest> request;
+    if (!hasOperator())
+        return request;
+    const QString login = currentOperator();
+    request = RecordHistoryRequest{{QStringLiteral("czyjl"), QStringLiteral("czyqx")},
+                                   login,
+                                   QStringLiteral("%1 %2").arg(login, m_operators.value(QStringLiteral("czyxm")).toString())};
+    TakeListLayout(m_operators, *request);
+    request->headings.insert(QStringLiteral("czyqx.qxbh"), QStringLiteral("权限编号"));
+    return request;
+}
+
 QString OperatorPanel::currentOperator() const
 {
     return hasOperator() ? m_operators.value(QStringLiteral("czy")).toString() : QString();

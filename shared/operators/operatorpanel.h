@@ -1,11 +1,13 @@
 #pragma once
 
 #include "common/data/dataset.h"
+#include "common/kit/recordhistory.h"
 #include "shared/operators/operatorstore.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -16,6 +18,7 @@ class QTreeWidgetItem;
 namespace orvo {
 
 class MessageSeam;
+class Navigator;
 class PermissionTree;
 class TdmMain;
 
@@ -60,7 +63,8 @@ public:
     QString currentOperator() const;
 
     // The pop-up menu of the grid, opened at the mouse.
-    void setGridMenu(QMenu *menu) { m_gridMenu = menu; }
+    // The grid's popup; with a navigator it ends with "修改历史" of the chosen operator.
+    void setGridMenu(QMenu *menu, const Navigator *navigator = nullptr);
     QMenu *treeMenu() const { return m_treeMenu; }
 
     // The print-out of the tree: the current operator's name, then each node.
@@ -82,6 +86,9 @@ signals:
 
 private:
     void operatorChanged(int row);
+    // The chosen operator and his permission codes, read only: a change of
+    // either is made with the screen's own commands.
+    std::optional<RecordHistoryRequest> operatorHistory();
     void fitColumns();
     bool currentValid() const;
     bool refusedForOtherModules(const QString &czy, const QString &message);

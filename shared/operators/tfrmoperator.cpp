@@ -18,7 +18,7 @@ TfrmOperator::TfrmOperator(const ScreenContext &context, QWidget *parent)
     m_gridMenu->addAction(commands.refresh);
     m_gridMenu->addSeparator();
     m_gridMenu->addActions({commands.add, commands.remove, commands.lock, commands.password});
-    m_panel->setGridMenu(m_gridMenu);
+    m_panel->setGridMenu(m_gridMenu, m_context.navigator);
     connect(m_panel, &OperatorPanel::terminateRequested, this, &TfrmOperator::terminateRequested);
 
     auto *layout = new QVBoxLayout(this);

@@ -54,7 +54,7 @@ TFrmoperator::TFrmoperator(const ScreenContext &context, QWidget *parent)
     m_gridMenu->addAction(c.lock);
     m_gridMenu->addSeparator();
     m_gridMenu->addAction(c.password);
-    m_panel->setGridMenu(m_gridMenu);
+    m_panel->setGridMenu(m_gridMenu, m_context.navigator);
     connect(m_panel, &OperatorPanel::terminateRequested, this, &TFrmoperator::terminateRequested);
 
     auto *layout = new QVBoxLayout(this);

@@ -19,6 +19,7 @@
 #include "crm/products/tfrmprodman.h"
 #include "crm/sales/tfrmsaleman.h"
 #include "shared/history/historystore.h"
+#include "shared/operators/tfrmoperator.h"
 #include "shared/history/tfrmhistory.h"
 #include "shared/history/tfrmhistorybrowser.h"
 #include "tests/support/operators.h"
@@ -262,7 +263,7 @@ private slots:
     // The two-level screens and the product-type tree ask for the record the
     // cursor is on: an activity (or, on a customer row, the customer, read
     // only), a sales document with its lines, restorable except its total,
-    // which the lines make, a product type, a department.
+    // which the lines make, a product type, a department, an operator.
     void treesAndTwoLevelScreensAskForTheFocusedRecord()
     {
         TdmMain &dm = m_db->dm();
@@ -346,6 +347,21 @@ private slots:
         QCOMPARE(asked->keyColumn, QStringLiteral("bmbh"));
         QCOMPARE(asked->modifyCode, QStringLiteral("2001001"));
         QCOMPARE(asked->restorableColumns, QStringList{QStringLiteral("bmmc")});
+
+        // An operator with his permission codes, from the operator grid's popup, read only.
+        TfrmOperator operators(context);
+        asked.reset();
+        QAction *operatorItem = nullptr;
+        for (QMenu *menu : operators.findChildren<QMenu *>()) {
+            if (QAction *item = menu->findChild<QAction *>(QStringLiteral("history")))
+                operatorItem = item;
+        }
+        QVERIFY(operatorItem);
+        operatorItem->trigger();
+        QVERIFY(asked);
+        QCOMPARE(asked->tables, (QStringList{QStringLiteral("czyjl"), QStringLiteral("czyqx")}));
+        QVERIFY(!asked->key.isEmpty());
+        QVERIFY(asked->modifyCode.isEmpty());
     }
 
     // Without the modify code nothing is restored: the client refuses, and on
